@@ -1,0 +1,77 @@
+#pragma once
+// A behaviour is the game's code on a game object. The engine calls its hooks: Awake once when it
+// is created (for scene objects after the whole scene is built), OnEnable/OnDisable when it becomes
+// active and enabled or stops being so, Start before its first Update, Update and LateUpdate once
+// per frame while active and enabled, OnDestroy when its destruction takes effect at a frame's end.
+// A behaviour owns the sequences it starts; they end with it, and when its game object is
+// deactivated. Disabling only the behaviour leaves its sequences running.
+
+#include "engine/Object.h"
+#include "engine/Sequence.h"
+
+#include <string>
+#include <vector>
+
+namespace Eng {
+
+class Engine;
+class GameObject;
+class Transform;
+
+class Behaviour : public Object {
+public:
+    ~Behaviour() override = default;
+
+    GameObject& GetGameObject() const { return *m_GameObject; }
+    Transform& GetTransform() const;
+    Engine& GetEngine() const;
+    template <class T>
+    T* GetComponent() const;
+
+    bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return m_ActiveAndEnabled; }
+
+    // Runs the sequence at once up to its first wait. The name shows in the log when it fails.
+    // On an inactive or destroyed object nothing starts (a warning is logged).
+    SequenceHandle StartSequence(Sequence sequence, std::string name = {});
+    void StopSequence(const SequenceHandle& handle);
+    void StopAllSequences();
+    std::size_t RunningSequenceCount() const { return m_Sequences.size(); }
+
+protected:
+    Behaviour() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class SequenceScheduler;
+
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_ActiveAndEnabled = false;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    std::vector<SequenceState*> m_Sequences;
+};
+
+} // namespace Eng
+
+#include "engine/GameObject.h"
+
+template <class T>
+T* Eng::Behaviour::GetComponent() const
+{
+    return m_GameObject->GetComponent<T>();
+}
