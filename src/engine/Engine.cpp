@@ -181,6 +181,19 @@ void Engine::Destroy(GameObject* object)
         return;
     object->m_Destroying = true;
     m_PendingObjects.emplace_back(object);
+    MarkDestroying(*object);
+}
+
+void Engine::MarkDestroying(GameObject& object)
+{
+    // Nothing of a dying hierarchy runs in the rest of the frame: no updates, no sequences.
+    object.m_Destroying = true;
+    for (const auto& behaviour : object.m_Behaviours) {
+        behaviour->m_Destroying = true;
+        m_Sequences.StopAll(*behaviour);
+    }
+    for (Transform* child : object.GetTransform().Children())
+        MarkDestroying(child->GetGameObject());
 }
 
 void Engine::Destroy(Behaviour* behaviour)
@@ -189,6 +202,7 @@ void Engine::Destroy(Behaviour* behaviour)
         return;
     behaviour->m_Destroying = true;
     m_PendingBehaviours.emplace_back(behaviour);
+    m_Sequences.StopAll(*behaviour);
 }
 
 void Engine::DontDestroyOnLoad(GameObject* object)

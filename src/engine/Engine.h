@@ -62,6 +62,8 @@ public:
 
     // Objects. A new object is a root unless a parent is given.
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Takes effect at the end of the frame; from the call on, nothing of the object (or its
+    // children) updates and its sequences have ended.
     void Destroy(GameObject* object);
     void Destroy(Behaviour* behaviour);
     void DontDestroyOnLoad(GameObject* object);
@@ -119,6 +121,7 @@ private:
     void WalkBehaviours(Hook hook);
     void ProcessDestroyed();
     void DestroyNow(GameObject& object);
+    void MarkDestroying(GameObject& object);
     void DestroyBehaviourNow(Behaviour& behaviour);
     void LoadSceneNow(int index);
 
