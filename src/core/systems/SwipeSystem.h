@@ -3,16 +3,12 @@
 // the upgrade panel's pages. One scene object; it reads the first touch each frame in Update and
 // measures the gesture's time on the game clock.
 
+#include "core/systems/SwipeSettings.h"
 #include "engine/Behaviour.h"
 #include "engine/Delegate.h"
 #include "engine/Math.h"
 
 namespace Kav::Core::Systems {
-
-struct SwipeSettings {
-    float TimeThreshold = 0.5f;     // seconds a swipe may take
-    float ScreenPercentage = 0.15f; // horizontal distance, as a share of the screen width
-};
 
 class SwipeSystem : public Eng::Behaviour {
 public:

@@ -1,0 +1,51 @@
+#include "app/host/HostStartUp.h"
+
+#include "core/systems/FormatNumber.h"
+#include "engine/Content.h"
+#include "engine/DataDirectory.h"
+#include "engine/SqlitePreferenceStore.h"
+
+#include <locale>
+
+namespace Kav::App {
+
+const char* Version() { return KAV_VERSION; }
+
+std::filesystem::path DefaultContentDirectory() { return KAV_DEFAULT_CONTENT_DIR; }
+
+std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent& content)
+{
+    auto core = Eng::LoadContentFile<Core::CoreSettings>(contentDir, Core::CORE_SETTINGS_FILE);
+    if (!core)
+        return core.Error();
+    content.Core = std::move(core).Value();
+    return {};
+}
+
+std::unique_ptr<Platform::IPreferenceStore> OpenPlayerSave(const std::filesystem::path& dataDir, std::string& error)
+{
+    if (dataDir.empty()) {
+        error = "no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir";
+        return nullptr;
+    }
+    return Eng::SqlitePreferenceStore::Open(dataDir / Eng::PREFERENCE_STORE_FILE_NAME, error);
+}
+
+void ApplyDeviceNumberLocale()
+{
+    Core::Systems::NumberLocale locale;
+    try {
+        const std::locale device("");
+        const auto& punctuation = std::use_facet<std::numpunct<char>>(device);
+        locale.DecimalSeparator = std::string(1, punctuation.decimal_point());
+        const char group = punctuation.thousands_sep();
+        // The C locale has no grouping; keep the game's default separator then.
+        if (!punctuation.grouping().empty() && group != '\0')
+            locale.GroupSeparator = std::string(1, group);
+    } catch (const std::runtime_error&) {
+        // An unknown locale in the environment: keep the defaults.
+    }
+    Core::Systems::FormatNumber::SetLocale(locale);
+}
+
+} // namespace Kav::App

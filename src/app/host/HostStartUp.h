@@ -1,0 +1,37 @@
+#pragma once
+// What every host does before the first frame: find the content and the data directory, load and
+// validate the content, open the player's save. Each step that fails gives one line for the host
+// to print before it exits with START_UP_FAILED_EXIT_CODE.
+
+#include "core/CoreSettings.h"
+#include "platform/PreferenceStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Kav::App {
+
+inline constexpr int START_UP_FAILED_EXIT_CODE = 1;
+inline constexpr int USAGE_EXIT_CODE = 2;
+
+const char* Version();
+
+// The content shipped with this build, unless the user names another folder.
+std::filesystem::path DefaultContentDirectory();
+
+// Every content file the game reads, validated.
+struct GameContent {
+    Core::CoreSettings Core;
+};
+
+// Empty on success, else the one error line.
+std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent& content);
+
+// The preference store of the data directory; nullptr with error set when it cannot be opened.
+std::unique_ptr<Platform::IPreferenceStore> OpenPlayerSave(const std::filesystem::path& dataDir, std::string& error);
+
+// The device's decimal and group separators, from the environment's locale, for number labels.
+void ApplyDeviceNumberLocale();
+
+} // namespace Kav::App
