@@ -31,6 +31,10 @@ Engine::~Engine()
 {
     for (GameObject* root : RootObjects())
         DestroyNow(*root);
+    while (!m_Modules.empty()) {
+        RemoveFrameSystem(m_Modules.back().second.get());
+        m_Modules.pop_back();
+    }
     Services::Install(m_PreviousServices);
     g_Current = nullptr;
 }

@@ -32,6 +32,14 @@ public:
     virtual void Step(e_FramePhase phase) = 0;
 };
 
+// An engine kind that the engine owns and steps (tweens, physics, the UI model...). Made on first
+// use by Engine::GetModule<T>(), which constructs T from the engine; destroyed with the engine,
+// after every game object, in the reverse order of creation.
+class IEngineModule : public IFrameSystem {
+public:
+    void Step(e_FramePhase) override {}
+};
+
 struct EngineConfig {
     // Required; not owned, must outlive the engine.
     Platform::IPreferenceStore* Preferences = nullptr;
@@ -80,6 +88,11 @@ public:
 
     void AddFrameSystem(e_FramePhase phase, IFrameSystem* system);
     void RemoveFrameSystem(IFrameSystem* system);
+
+    // The engine's one instance of module T, made on first use with T(Engine&). T registers the
+    // frame phases it steps in from its constructor (AddFrameSystem).
+    template <class T>
+    T& GetModule();
 
     // Application life-cycle, reported by the host; forwarded to active behaviours.
     void NotifyApplicationPause(bool paused);
@@ -148,6 +161,7 @@ private:
     Event<int> m_SceneLoaded;
 
     std::vector<std::pair<e_FramePhase, IFrameSystem*>> m_Systems;
+    std::vector<std::pair<const void*, std::unique_ptr<IEngineModule>>> m_Modules;
 
     double m_Time = 0.0;
     double m_RealTime = 0.0;
@@ -160,5 +174,19 @@ private:
     int m_TargetFrameRate = 60;
     bool m_ScreenNeverSleeps = false;
 };
+
+template <class T>
+T& Engine::GetModule()
+{
+    static_assert(std::is_base_of_v<IEngineModule, T>, "engine modules derive from IEngineModule");
+    static const char TYPE_KEY = 0;
+    for (const auto& [key, module] : m_Modules)
+        if (key == &TYPE_KEY)
+            return static_cast<T&>(*module);
+    auto module = std::make_unique<T>(*this);
+    T& created = *module;
+    m_Modules.emplace_back(&TYPE_KEY, std::move(module));
+    return created;
+}
 
 } // namespace Eng

@@ -288,3 +288,34 @@ TEST(InputStateTest, EachFrameTakesOneTransitionSoQuickTapsAreSeen)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> g_ModuleLog;
+
+class CountingModule : public Eng::IEngineModule {
+public:
+    explicit CountingModule(Eng::Engine& engine)
+    {
+        engine.AddFrameSystem(Eng::e_FramePhase::Tweens, this);
+        g_ModuleLog.push_back("made");
+    }
+    ~CountingModule() override { g_ModuleLog.push_back("gone"); }
+    void Step(Eng::e_FramePhase) override { ++Steps; }
+    int Steps = 0;
+};
+
+TEST(EngineModuleTest, IsMadeOnceOnFirstUseSteppedInItsPhaseAndDestroyedWithTheEngine)
+{
+    g_ModuleLog.clear();
+    {
+        KavTest::HeadlessEngine headless;
+        auto& module = headless.Engine().GetModule<CountingModule>();
+        EXPECT_EQ(&module, &headless.Engine().GetModule<CountingModule>());
+        headless.Frames(3);
+        EXPECT_EQ(module.Steps, 3);
+    }
+    EXPECT_EQ(g_ModuleLog, (std::vector<std::string>{"made", "gone"}));
+}
+
+} // namespace
