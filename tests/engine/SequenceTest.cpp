@@ -107,9 +107,10 @@ TEST_F(SequenceTest, EndOfFrameAwaitedAtTheEndOfAFrameWaitsForTheNextOne)
 {
     Recorder* recorder = MakeRecorder();
     int frames = 0;
-    auto handle = recorder->StartSequence(CountFrames(frames, 100));
-    Frames(5);
+    auto handle = recorder->StartSequence(CountFrames(frames, 5));
+    Frames(7);
     EXPECT_EQ(frames, 5);
+    EXPECT_FALSE(handle.IsRunning());
 }
 
 Sequence UntilThenWhile(bool& gate, std::vector<int64_t>& marks)
@@ -253,6 +254,7 @@ TEST_F(SequenceTest, DisablingTheBehaviourAloneKeepsItsSequences)
     Advance(0.5, 0.1);
     EXPECT_EQ(ticks, 5);
     EXPECT_TRUE(owner->Events.empty());
+    owner->StopAllSequences(); // before the counters it writes to go out of scope
 }
 
 TEST_F(SequenceTest, StopSequenceLeavesTheOtherSequencesOfTheOwner)
@@ -268,6 +270,8 @@ TEST_F(SequenceTest, StopSequenceLeavesTheOtherSequencesOfTheOwner)
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 3);
     EXPECT_EQ(owner->RunningSequenceCount(), 1u);
+    owner->StopAllSequences();
+    EXPECT_EQ(alive, 0);
 }
 
 Sequence StopsItself(Behaviour& owner, int& after)
