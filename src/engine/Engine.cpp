@@ -81,6 +81,7 @@ void Engine::Tick(double realSeconds)
         if (behaviour.m_Started)
             behaviour.LateUpdate();
     });
+    StepSystems(e_FramePhase::PostLateUpdate);
     m_Sequences.ResumeEndOfFrame();
     ProcessDestroyed();
     m_InFrame = false;

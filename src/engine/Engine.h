@@ -2,8 +2,8 @@
 // The frame loop, clocks, objects and scenes of our engine layer. A host (a test fixture, the
 // simulator, the desktop) builds one Engine, registers the scene builders and calls Tick with the
 // real seconds of each frame. One frame runs, in order: input; physics systems; Update of every
-// active behaviour in creation order; due sequences; tween systems; LateUpdate; end-of-frame
-// sequences; deferred destruction; then a requested scene load. Objects and behaviours created or
+// active behaviour in creation order; due sequences; tween systems; LateUpdate; camera systems;
+// end-of-frame sequences; deferred destruction; then a requested scene load. Objects and behaviours created or
 // destroyed while a phase walks its list take effect after that walk.
 
 #include "engine/Delegate.h"
@@ -23,7 +23,9 @@
 
 namespace Eng {
 
-enum class e_FramePhase { Input, Physics, Tweens };
+// Input: before Update; Physics: before Update, after input; Tweens: after the due sequences;
+// PostLateUpdate: after LateUpdate (cameras), before end-of-frame sequences.
+enum class e_FramePhase { Input, Physics, Tweens, PostLateUpdate };
 
 // A subsystem stepped once per frame in its phase (pointer dispatch, physics, tweens).
 class IFrameSystem {
