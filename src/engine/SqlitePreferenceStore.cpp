@@ -93,7 +93,16 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text)
                                SQLITE_UTF8);
 }
 
-std::string Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string Quoted(std::string_view key)
+{
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on the chained operator+ form.
+    std::string text;
+    text.reserve(key.size() + 2);
+    text += '"';
+    text += key;
+    text += '"';
+    return text;
+}
 
 // Resets a statement when the caller's read is done, whatever path it leaves by.
 class ResetOnExit {
