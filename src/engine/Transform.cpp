@@ -81,6 +81,25 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     m_GameObject->OnParentChanged();
 }
 
+std::size_t Transform::GetSiblingIndex() const
+{
+    if (!m_Parent)
+        return 0;
+    const auto& siblings = m_Parent->m_Children;
+    return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::SetSiblingIndex(std::size_t index)
+{
+    if (!m_Parent)
+        return;
+    auto& siblings = m_Parent->m_Children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(m_Parent ? m_Parent->m_Children.size() : 0); }
+
 Transform* Transform::Find(std::string_view path) const
 {
     const auto slash = path.find('/');

@@ -50,6 +50,11 @@ public:
     // Keeps the world position, rotation and scale when worldPositionStays; a parent inside
     // this transform's own subtree is refused.
     void SetParent(Transform* parent, bool worldPositionStays = true);
+    // Order among the parent's children; in the UI it is drawing and hit order (later on top).
+    std::size_t GetSiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     std::size_t ChildCount() const { return m_Children.size(); }
     Transform* GetChild(std::size_t index) const { return m_Children.at(index); }
     const std::vector<Transform*>& Children() const { return m_Children; }

@@ -246,6 +246,23 @@ TEST(TransformTest, WorldPlacementComposesParentsAndSurvivesReparenting)
     EXPECT_TRUE(headless.Log().Contains(e_LogLevel::Error, "cannot become a child of its own descendant"));
 }
 
+TEST(TransformTest, SiblingOrderCanBeChanged)
+{
+    KavTest::HeadlessEngine headless;
+    auto& engine = headless.Engine();
+    Transform& parent = engine.CreateGameObject("parent")->GetTransform();
+    Transform& a = engine.CreateGameObject("a", &parent)->GetTransform();
+    Transform& b = engine.CreateGameObject("b", &parent)->GetTransform();
+    Transform& c = engine.CreateGameObject("c", &parent)->GetTransform();
+    a.SetAsLastSibling();
+    EXPECT_EQ(parent.Children(), (std::vector<Transform*>{&b, &c, &a}));
+    c.SetAsFirstSibling();
+    EXPECT_EQ(parent.Children(), (std::vector<Transform*>{&c, &b, &a}));
+    b.SetSiblingIndex(99);
+    EXPECT_EQ(parent.Children(), (std::vector<Transform*>{&c, &a, &b}));
+    EXPECT_EQ(a.GetSiblingIndex(), 1u);
+}
+
 TEST(TransformTest, LookAtTurnsForwardTowardsTheTarget)
 {
     KavTest::HeadlessEngine headless;

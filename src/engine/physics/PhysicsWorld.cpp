@@ -1,0 +1,301 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+namespace Eng {
+
+namespace {
+
+constexpr uint32_t NO_STAMP = std::numeric_limits<uint32_t>::max();
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A shape moved to infinity or NaN (a broken transform) would otherwise touch everything.
+bool IsUsable(const ColliderShape& shape)
+{
+    return IsFinite(shape.Center) && std::isfinite(shape.Radius) && IsFinite(shape.HalfExtents) &&
+           IsFinite(shape.Axes[0]) && IsFinite(shape.Axes[1]) && IsFinite(shape.Axes[2]);
+}
+
+bool ReceivesNotices(const Behaviour& behaviour)
+{
+    return behaviour.IsActiveAndEnabled() && !behaviour.IsDestroying() &&
+           behaviour.GetGameObject().ActiveInHierarchy() && !behaviour.GetGameObject().IsDestroying();
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : m_Engine(engine)
+{
+    m_Engine.AddFrameSystem(e_FramePhase::Physics, this);
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    // The engine destroys every object before its modules; this only guards a collider that
+    // somehow outlives the world from calling into it.
+    for (Collider* collider : m_Colliders)
+        collider->m_World = nullptr;
+    m_Engine.RemoveFrameSystem(this);
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine) { return engine.GetModule<PhysicsWorld>(); }
+
+void PhysicsWorld::SetCellSize(float size)
+{
+    if (!std::isfinite(size) || size <= 0.0f) {
+        Log::Warning("SetCellSize: " + std::to_string(size) + " is not a positive cell size; the cell size stays " +
+                     std::to_string(m_CellSize));
+        return;
+    }
+    m_CellSize = size;
+}
+
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b)
+{
+    return a.m_Id < b.m_Id ? PairKey{a.m_Id, b.m_Id} : PairKey{b.m_Id, a.m_Id};
+}
+
+void PhysicsWorld::Register(Collider& collider)
+{
+    if (collider.m_World == this)
+        return;
+    if (collider.m_Id == 0)
+        collider.m_Id = m_NextId++;
+    collider.m_World = this;
+    collider.m_Slot = m_Colliders.size();
+    m_Colliders.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider)
+{
+    if (collider.m_World != this)
+        return;
+    Collider* last = m_Colliders.back();
+    m_Colliders[collider.m_Slot] = last;
+    last->m_Slot = collider.m_Slot;
+    m_Colliders.pop_back();
+    collider.m_World = nullptr;
+    if (collider.m_PairCount == 0)
+        return;
+
+    // Take every pair out before the first notice, so that a listener that disables another
+    // collider meanwhile finds a consistent set.
+    std::vector<Pair> ended;
+    for (auto at = m_Pairs.begin(); at != m_Pairs.end();) {
+        Pair& pair = at->second;
+        if (pair.First != &collider && pair.Second != &collider) {
+            ++at;
+            continue;
+        }
+        --pair.First->m_PairCount;
+        --pair.Second->m_PairCount;
+        ended.push_back(std::move(pair));
+        at = m_Pairs.erase(at);
+    }
+    for (const Pair& pair : ended)
+        NotifyExit(pair);
+}
+
+void PhysicsWorld::Step(e_FramePhase phase)
+{
+    if (phase != e_FramePhase::Physics)
+        return;
+    CollectOverlaps();
+
+    // Merge the committed pairs with this step's, both sorted by key.
+    std::vector<PairKey> exits;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> enters;
+    auto found = m_Found.begin();
+    auto enter = [&](const FoundPair& pair) {
+        enters.emplace_back(m_Snapshot[pair.First].Body, m_Snapshot[pair.Second].Body);
+    };
+    for (const auto& [key, pair] : m_Pairs) {
+        while (found != m_Found.end() && found->Key < key)
+            enter(*found++);
+        if (found != m_Found.end() && found->Key == key)
+            ++found;
+        else
+            exits.push_back(key);
+    }
+    for (; found != m_Found.end(); ++found)
+        enter(*found);
+
+    // Each notice rechecks the world: earlier listeners may have ended pairs or colliders.
+    for (const PairKey& key : exits) {
+        const auto at = m_Pairs.find(key);
+        if (at == m_Pairs.end())
+            continue;
+        const Pair pair = std::move(at->second);
+        --pair.First->m_PairCount;
+        --pair.Second->m_PairCount;
+        m_Pairs.erase(at);
+        NotifyExit(pair);
+    }
+    for (const auto& [firstRef, secondRef] : enters) {
+        Collider* first = firstRef.Get();
+        Collider* second = secondRef.Get();
+        if (!first || !second || first->m_World != this || second->m_World != this || first->IsDestroying() ||
+            second->IsDestroying())
+            continue;
+        Admit(KeyOf(*first, *second), *first, *second);
+    }
+}
+
+void PhysicsWorld::Admit(const PairKey& key, Collider& first, Collider& second)
+{
+    if (!m_Pairs.emplace(key, Pair{&first, &second, {}, {}}).second)
+        return;
+    ++first.m_PairCount;
+    ++second.m_PairCount;
+    for (const bool firstSide : {true, false}) {
+        Collider& own = firstSide ? first : second;
+        Collider& other = firstSide ? second : first;
+        // A listener may add behaviours to the object; walk a copy of the list.
+        std::vector<std::pair<Behaviour*, ITriggerListener*>> listeners;
+        for (const auto& behaviour : own.GetGameObject().Behaviours())
+            if (auto* listener = dynamic_cast<ITriggerListener*>(behaviour.get()))
+                listeners.emplace_back(behaviour.get(), listener);
+        for (const auto& [behaviour, listener] : listeners) {
+            // A listener may end the pair (its exit then went to those that heard the enter).
+            const auto at = m_Pairs.find(key);
+            if (at == m_Pairs.end())
+                return;
+            if (!ReceivesNotices(*behaviour))
+                continue;
+            (firstSide ? at->second.FirstHeard : at->second.SecondHeard).push_back({behaviour, listener});
+            listener->OnTriggerEnter(other);
+        }
+    }
+}
+
+void PhysicsWorld::NotifyExit(const Pair& pair)
+{
+    for (const bool firstSide : {true, false}) {
+        Collider& other = firstSide ? *pair.Second : *pair.First;
+        for (const Heard& heard : firstSide ? pair.FirstHeard : pair.SecondHeard)
+            if (const Behaviour* owner = heard.Owner.Get(); owner && ReceivesNotices(*owner))
+                heard.Listener->OnTriggerExit(other);
+    }
+}
+
+void PhysicsWorld::CollectOverlaps()
+{
+    m_Snapshot.clear();
+    for (Collider* collider : m_Colliders) {
+        if (collider->IsDestroying())
+            continue;
+        const ColliderShape shape = collider->WorldShape();
+        if (!IsUsable(shape))
+            continue;
+        m_Snapshot.push_back({collider, &collider->GetGameObject(), shape, shape.WorldBounds(), collider->IsTrigger()});
+    }
+
+    m_Grid.Reset(m_CellSize);
+    for (uint32_t i = 0; i < m_Snapshot.size(); ++i)
+        m_Grid.Insert(i, m_Snapshot[i].Box);
+    m_Grid.Build();
+
+    m_Found.clear();
+    m_Stamp.assign(m_Snapshot.size(), NO_STAMP);
+    for (uint32_t i = 0; i < m_Snapshot.size(); ++i) {
+        const Snapshot& self = m_Snapshot[i];
+        if (!self.Trigger)
+            continue;
+        m_Grid.ForEachCandidate(self.Box, [&](uint32_t j) {
+            if (j == i || m_Stamp[j] == i)
+                return;
+            m_Stamp[j] = i;
+            const Snapshot& other = m_Snapshot[j];
+            // Two triggers find each other; the pair is taken from the lower index only. The
+            // grid is symmetric for overlapping bounds, so the other side does find it.
+            if (other.Trigger && j < i)
+                return;
+            if (other.Object == self.Object || !self.Box.Intersects(other.Box) || !Overlaps(self.Shape, other.Shape))
+                return;
+            const bool selfFirst = self.Body->m_Id < other.Body->m_Id;
+            m_Found.push_back({KeyOf(*self.Body, *other.Body), selfFirst ? i : j, selfFirst ? j : i});
+        });
+    }
+    std::sort(m_Found.begin(), m_Found.end(), [](const FoundPair& a, const FoundPair& b) { return a.Key < b.Key; });
+}
+
+bool PhysicsWorld::IsCandidate(const Collider& collider, LayerMask layerMask, e_QueryTriggers triggers) const
+{
+    return layerMask.Contains(collider.Layer()) && !(triggers == e_QueryTriggers::Ignore && collider.IsTrigger()) &&
+           !collider.IsDestroying();
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask layerMask,
+                                                   e_QueryTriggers triggers) const
+{
+    std::vector<Collider*> results;
+    OverlapSphere(center, radius, layerMask, triggers, results);
+    return results;
+}
+
+std::size_t PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask layerMask, e_QueryTriggers triggers,
+                                        std::vector<Collider*>& results) const
+{
+    results.clear();
+    if (!IsFinite(center) || !std::isfinite(radius) || radius < 0.0f) {
+        Log::Warning("OverlapSphere: the centre or the radius (" + std::to_string(radius) +
+                     ") is not usable; no colliders reported");
+        return 0;
+    }
+    const ColliderShape query = ColliderShape::Sphere(center, radius);
+    const Bounds queryBox = query.WorldBounds();
+    for (Collider* collider : m_Colliders) {
+        if (!IsCandidate(*collider, layerMask, triggers))
+            continue;
+        const ColliderShape shape = collider->WorldShape();
+        if (IsUsable(shape) && queryBox.Intersects(shape.WorldBounds()) && Overlaps(query, shape))
+            results.push_back(collider);
+    }
+    std::sort(results.begin(), results.end(), [](const Collider* a, const Collider* b) { return a->m_Id < b->m_Id; });
+    return results.size();
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit,
+                           e_QueryTriggers triggers) const
+{
+    const float length = ray.Direction.Magnitude();
+    if (!IsFinite(ray.Origin) || !IsFinite(ray.Direction) || !(length > 0.0f) || !std::isfinite(length)) {
+        Log::Warning("Raycast: the ray's origin or direction is not usable; no hit reported");
+        return false;
+    }
+    if (!(maxDistance >= 0.0f))
+        return false;
+    const Vector3 direction = ray.Direction / length;
+
+    Collider* nearest = nullptr;
+    ShapeRayHit best;
+    for (Collider* collider : m_Colliders) {
+        if (!IsCandidate(*collider, layerMask, triggers))
+            continue;
+        const ColliderShape shape = collider->WorldShape();
+        ShapeRayHit candidate;
+        if (!IsUsable(shape) || !IntersectRay(shape, ray.Origin, direction, maxDistance, candidate))
+            continue;
+        if (!nearest || candidate.Distance < best.Distance ||
+            (candidate.Distance == best.Distance && collider->m_Id < nearest->m_Id)) {
+            nearest = collider;
+            best = candidate;
+        }
+    }
+    if (!nearest)
+        return false;
+    hit.Point = ray.Origin + direction * best.Distance;
+    hit.Distance = best.Distance;
+    hit.Normal = best.Normal;
+    hit.Collider = nearest;
+    return true;
+}
+
+} // namespace Eng

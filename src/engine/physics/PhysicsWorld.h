@@ -1,0 +1,139 @@
+#pragma once
+// The engine's physics module: the colliders taking part (active and enabled), the trigger pairs
+// that have entered and not yet exited, and the overlap and ray queries. The engine makes it on
+// first use (Engine::GetModule, PhysicsWorld::Of) and owns it; colliders join and leave it
+// themselves.
+//
+// Step (e_FramePhase::Physics, before Update): it takes every collider's shape at that moment,
+// finds the overlapping pairs in which at least one collider is a trigger (through a uniform grid
+// over the x-z plane), then gives the exit notices of pairs that stopped overlapping, then the
+// enter notices of new pairs, each list in the order of the pairs' collider ids (first
+// registration order). An enter notice goes to every ITriggerListener behaviour of each of the two
+// game objects; the exit goes to the listeners that heard the enter. Two colliders of one game object never form a pair. During the notices listeners may
+// move, destroy, enable or disable anything: a collider that stops taking part leaves its pairs at
+// once (with their exits) and gets no further notice of this step; moves and newly enabled
+// colliders count from the next step. A collider whose object is being destroyed takes part in no
+// new pair; its pairs end at the next step or when its destruction takes effect, whichever comes
+// first.
+//
+// Queries read each collider's shape from its transform at the time of the call, not from the
+// step: objects move during Update, and a query made after a move must see it. A query is one pass
+// over the colliders with a layer check first (the exact test runs on the masked layers only), so
+// its cost grows linearly with the colliders. Colliders being destroyed are not reported.
+
+#include "engine/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ITriggerListener.h"
+#include "engine/physics/Ray.h"
+#include "engine/physics/SpatialGrid.h"
+#include "platform/Physics.h"
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Eng {
+
+using LayerMask = Platform::LayerMask;
+using Platform::e_QueryTriggers;
+using Platform::EVERYTHING_MASK;
+
+class PhysicsWorld final : public IEngineModule, public Platform::IPhysicsWorld {
+public:
+    // Enemies are about a unit wide and projectiles smaller: a few of them share a cell.
+    static constexpr float DEFAULT_CELL_SIZE_F = 4.0f;
+
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The engine's physics world, made on first use.
+    static PhysicsWorld& Of(Engine& engine);
+
+    void Step(e_FramePhase phase) override;
+
+    // Platform::IPhysicsWorld. A cell size that is not a positive finite number is refused with
+    // a warning; a new size applies from the next step.
+    float CellSize() const override { return m_CellSize; }
+    void SetCellSize(float size) override;
+    std::size_t ColliderCount() const override { return m_Colliders.size(); }
+    std::size_t TriggerPairCount() const override { return m_Pairs.size(); }
+
+    // The colliders of the masked layers that overlap the sphere (touching counts), in the order
+    // of their ids. Triggers are reported unless `triggers` is Ignore: the tower's range query and
+    // a blast query read enemy colliders whatever their trigger flag. A negative or non-finite
+    // radius reports nothing, with a warning. The pointers are valid for the frame.
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask layerMask = EVERYTHING_MASK,
+                                         e_QueryTriggers triggers = e_QueryTriggers::Include) const;
+    // The same into a buffer the caller keeps (cleared first); returns the count.
+    std::size_t OverlapSphere(Vector3 center, float radius, LayerMask layerMask, e_QueryTriggers triggers,
+                              std::vector<Collider*>& results) const;
+
+    // The nearest collider of the masked layers that the ray enters within maxDistance; ties go
+    // to the lower id. A ray that starts inside a collider (or on its surface) hits it at distance
+    // 0, with the normal facing back along the ray: a point below the ground still finds the
+    // ground. A zero or non-finite direction reports no hit, with a warning. `hit` is written only
+    // on a hit.
+    bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit,
+                 e_QueryTriggers triggers = e_QueryTriggers::Include) const;
+
+private:
+    friend class Collider;
+
+    struct PairKey {
+        uint64_t Low = 0;
+        uint64_t High = 0;
+        auto operator<=>(const PairKey&) const = default;
+    };
+    // A listener that got a pair's enter notice; it alone gets the exit.
+    struct Heard {
+        Ref<Behaviour> Owner;
+        ITriggerListener* Listener = nullptr; // valid while Owner is
+    };
+    // First holds the lower id.
+    struct Pair {
+        Collider* First = nullptr;
+        Collider* Second = nullptr;
+        std::vector<Heard> FirstHeard;  // listeners on First's object
+        std::vector<Heard> SecondHeard; // listeners on Second's object
+    };
+    struct Snapshot {
+        Collider* Body = nullptr;
+        const GameObject* Object = nullptr;
+        ColliderShape Shape;
+        Bounds Box;
+        bool Trigger = false;
+    };
+    struct FoundPair {
+        PairKey Key;
+        uint32_t First = 0; // snapshot indices, First with the lower id
+        uint32_t Second = 0;
+    };
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+
+    // Fills m_Found with this step's overlapping trigger pairs, sorted by key.
+    void CollectOverlaps();
+    void Admit(const PairKey& key, Collider& first, Collider& second);
+    void NotifyExit(const Pair& pair);
+    bool IsCandidate(const Collider& collider, LayerMask layerMask, e_QueryTriggers triggers) const;
+
+    static PairKey KeyOf(const Collider& a, const Collider& b);
+
+    Engine& m_Engine;
+    float m_CellSize = DEFAULT_CELL_SIZE_F;
+    uint64_t m_NextId = 1;
+    std::vector<Collider*> m_Colliders; // registered; order changes on removal
+    std::map<PairKey, Pair> m_Pairs;    // entered and not exited
+
+    // Scratch of the step, kept to spare allocations.
+    std::vector<Snapshot> m_Snapshot;
+    std::vector<uint32_t> m_Stamp;
+    std::vector<FoundPair> m_Found;
+    SpatialGrid m_Grid;
+};
+
+} // namespace Eng

@@ -1,0 +1,349 @@
+#include "PhysicsScene.h"
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace Eng;
+using KavTest::Notice;
+using KavTest::PhysicsFixture;
+using KavTest::RecordingListener;
+
+namespace {
+
+using TriggerNoticeTest = PhysicsFixture;
+
+// A solid sphere walks through a trigger sphere and back, half a unit per frame.
+TEST_F(TriggerNoticeTest, EachCrossingGivesOneEnterAndOneExitOnBothSides)
+{
+    SphereCollider* range = Sphere("Range", {0, 0, 0}, 1.0f, true);
+    SphereCollider* walker = Sphere("Walker", {-5, 0, 0}, 0.5f);
+    Listen(range);
+    Listen(walker);
+
+    std::vector<int64_t> insideFrames;
+    for (int step = 0; step <= 40; ++step) {
+        const float x = step <= 20 ? -5.0f + 0.5f * step : 5.0f - 0.5f * (step - 20);
+        MoveTo(walker, {x, 0, 0});
+        Frames(1);
+        if (World().TriggerPairCount() == 1)
+            insideFrames.push_back(Engine().FrameCount());
+    }
+
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Walker", "-Walker", "+Walker", "-Walker"}));
+    EXPECT_EQ(Notices->Heard("Walker"), (std::vector<std::string>{"+Range", "-Range", "+Range", "-Range"}));
+    // Touching counts: |x| <= 1.5 is inside, which is 7 positions on each pass.
+    const std::vector<Notice>& all = Notices->All();
+    ASSERT_EQ(all.size(), 8u);
+    EXPECT_EQ(all[2].Frame - all[0].Frame, 7); // exit in the first frame after the last touching one
+    EXPECT_EQ(insideFrames.size(), 14u);
+}
+
+struct PairingCase {
+    const char* Name;
+    bool FirstTrigger;
+    bool SecondTrigger;
+    bool Notified;
+};
+
+void PrintTo(const PairingCase& c, std::ostream* os) { *os << c.Name; }
+
+class TriggerPairingTest : public PhysicsFixture, public ::testing::WithParamInterface<PairingCase> {};
+
+TEST_P(TriggerPairingTest, OnlyPairsWithATriggerAreNotified)
+{
+    const PairingCase& c = GetParam();
+    Listen(Sphere("A", {0, 0, 0}, 1.0f, c.FirstTrigger));
+    Listen(Sphere("B", {1, 0, 0}, 1.0f, c.SecondTrigger));
+    Frames(2);
+    EXPECT_EQ(Notices->Count("A", "B", true), c.Notified ? 1 : 0);
+    EXPECT_EQ(Notices->Count("B", "A", true), c.Notified ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TriggerPairingTest,
+                         ::testing::Values(PairingCase{"SolidSolid", false, false, false},
+                                           PairingCase{"TriggerSolid", true, false, true},
+                                           PairingCase{"SolidTrigger", false, true, true},
+                                           PairingCase{"TriggerTrigger", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(TriggerNoticeTest, TwoCollidersOfOneObjectNeverPair)
+{
+    SphereCollider* range = Sphere("Tower", {0, 0, 0}, 5.0f, true);
+    range->GetGameObject().AddComponent<SphereCollider>(1.0f);
+    Listen(range);
+    Listen(Sphere("Enemy", {3, 0, 0}, 0.5f));
+    Frames(2);
+    EXPECT_EQ(Notices->Heard("Tower"), (std::vector<std::string>{"+Enemy"}));
+}
+
+TEST_F(TriggerNoticeTest, ExitsComeBeforeEntersAndEachListIsInColliderOrder)
+{
+    SphereCollider* range = Sphere("Range", {0, 0, 0}, 2.0f, true);
+    Listen(range);
+    // Created in this order, placed so that their grid cells are in a different order.
+    SphereCollider* first = Sphere("First", {30, 0, 30}, 0.5f);
+    SphereCollider* second = Sphere("Second", {-30, 0, -30}, 0.5f);
+    SphereCollider* third = Sphere("Third", {30, 0, -30}, 0.5f);
+    SphereCollider* fourth = Sphere("Fourth", {-30, 0, 30}, 0.5f);
+    Frames(1);
+    MoveTo(third, {1, 0, 0});
+    MoveTo(first, {0, 0, 1});
+    MoveTo(second, {-1, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+First", "+Second", "+Third"}));
+
+    Notices->Clear();
+    MoveTo(fourth, {0, 0, -1});
+    MoveTo(third, {30, 0, -30});
+    MoveTo(first, {30, 0, 30});
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"-First", "-Third", "+Fourth"}));
+}
+
+// Each way a collider can stop taking part, while it overlaps a listening trigger.
+struct LeavingCase {
+    const char* Name;
+    std::function<void(Engine&, SphereCollider&)> Leave;
+    bool CanReturn; // undone by the matching call, which must give a new enter
+    std::function<void(Engine&, SphereCollider&)> Return;
+    int OwnExits; // exits heard by a listener on the leaving collider's own object
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os) { *os << c.Name; }
+
+class ColliderLeavingTest : public PhysicsFixture, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(ColliderLeavingTest, LeavesItsOverlapsWithOneExit)
+{
+    const LeavingCase& c = GetParam();
+    Eng::GameObject* parent = Engine().CreateGameObject("Parent");
+    Listen(Sphere("Range", {0, 0, 0}, 3.0f, true));
+    SphereCollider* enemy = Sphere("Enemy", {1, 0, 0}, 0.5f);
+    enemy->GetTransform().SetParent(&parent->GetTransform());
+    Listen(enemy);
+    Frames(2);
+    ASSERT_EQ(Notices->Count("Range", "Enemy", true), 1);
+
+    c.Leave(Engine(), *enemy);
+    Frames(3);
+    EXPECT_EQ(Notices->Count("Range", "Enemy", false), 1);
+    EXPECT_EQ(Notices->Count("Enemy", "Range", false), c.OwnExits);
+    EXPECT_EQ(Notices->Count("Range", "Enemy", true), 1);
+    EXPECT_EQ(World().TriggerPairCount(), 0u);
+    EXPECT_TRUE(World().OverlapSphere({0, 0, 0}, 3.0f).size() == 1u); // the range alone
+
+    if (c.CanReturn) {
+        c.Return(Engine(), *enemy);
+        Frames(2);
+        EXPECT_EQ(Notices->Count("Range", "Enemy", true), 2);
+        EXPECT_EQ(World().TriggerPairCount(), 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ColliderLeavingTest,
+    ::testing::Values(
+        LeavingCase{"Disabled", [](Engine&, SphereCollider& c) { c.SetEnabled(false); }, true,
+                    [](Engine&, SphereCollider& c) { c.SetEnabled(true); }, 1},
+        LeavingCase{"ObjectDeactivated", [](Engine&, SphereCollider& c) { c.GetGameObject().SetActive(false); }, true,
+                    [](Engine&, SphereCollider& c) { c.GetGameObject().SetActive(true); }, 0},
+        LeavingCase{"ParentDeactivated",
+                    [](Engine&, SphereCollider& c) { c.GetTransform().Parent()->GetGameObject().SetActive(false); },
+                    true,
+                    [](Engine&, SphereCollider& c) { c.GetTransform().Parent()->GetGameObject().SetActive(true); }, 0},
+        LeavingCase{"ObjectDestroyed", [](Engine& e, SphereCollider& c) { e.Destroy(&c.GetGameObject()); }, false, {},
+                    0},
+        LeavingCase{"ParentDestroyed",
+                    [](Engine& e, SphereCollider& c) { e.Destroy(&c.GetTransform().Parent()->GetGameObject()); },
+                    false, {}, 0},
+        LeavingCase{"ColliderDestroyed", [](Engine& e, SphereCollider& c) { e.Destroy(&c); }, false, {}, 1}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(TriggerNoticeTest, ADisabledListenerHearsNothingAndGetsNoExitForAnEnterItMissed)
+{
+    SphereCollider* range = Sphere("Range", {0, 0, 0}, 2.0f, true);
+    RecordingListener* listener = Listen(range);
+    SphereCollider* enemy = Sphere("Enemy", {10, 0, 0}, 0.5f);
+    Frames(1);
+
+    listener->SetEnabled(false);
+    MoveTo(enemy, {1, 0, 0});
+    Frames(1);
+    listener->SetEnabled(true);
+    MoveTo(enemy, {10, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(Notices->All().empty());
+
+    MoveTo(enemy, {1, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Enemy"}));
+}
+
+TEST_F(TriggerNoticeTest, AListenerThatDestroysTheOtherObjectOnEnterIsSafe)
+{
+    // The tower's weapon kills what it touches; the victims' own listeners must not hear a dying
+    // object's enter, and the weapon hears each victim leave once when it is gone.
+    SphereCollider* weapon = Sphere("Weapon", {0, 0, 0}, 2.0f, true);
+    Listen(weapon, [](RecordingListener& self, Collider& other, bool enter) {
+        if (enter)
+            self.GetEngine().Destroy(&other.GetGameObject());
+    });
+    Ref<GameObject> first = &Sphere("First", {1, 0, 0}, 0.5f)->GetGameObject();
+    Ref<GameObject> second = &Sphere("Second", {-1, 0, 0}, 0.5f, true)->GetGameObject();
+    Listen(first->GetComponent<SphereCollider>());
+    Listen(second->GetComponent<SphereCollider>());
+
+    Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(Notices->Heard("Weapon"), (std::vector<std::string>{"+First", "+Second", "-First", "-Second"}));
+    EXPECT_TRUE(Notices->Heard("First").empty());
+    EXPECT_TRUE(Notices->Heard("Second").empty());
+    Frames(2);
+    EXPECT_EQ(Notices->All().size(), 4u);
+    EXPECT_EQ(World().TriggerPairCount(), 0u);
+}
+
+TEST_F(TriggerNoticeTest, DisablingTheOtherColliderDuringTheEnterEndsThePairAtOnce)
+{
+    SphereCollider* trap = Sphere("Trap", {0, 0, 0}, 2.0f, true);
+    Listen(trap, [](RecordingListener&, Collider& other, bool enter) {
+        if (enter)
+            other.SetEnabled(false);
+    });
+    SphereCollider* enemy = Sphere("Enemy", {1, 0, 0}, 0.5f);
+    Listen(enemy);
+    Frames(3);
+    // The trap heard the enter and then the exit; the enemy, whose turn had not come, hears neither.
+    EXPECT_EQ(Notices->Heard("Trap"), (std::vector<std::string>{"+Enemy", "-Enemy"}));
+    EXPECT_TRUE(Notices->Heard("Enemy").empty());
+    EXPECT_FALSE(enemy->IsRegistered());
+}
+
+TEST_F(TriggerNoticeTest, AColliderEnabledDuringANoticeCountsFromTheNextStep)
+{
+    SphereCollider* trap = Sphere("Trap", {0, 0, 0}, 2.0f, true);
+    SphereCollider* late = Sphere("Late", {1, 0, 0}, 0.5f);
+    late->SetEnabled(false);
+    Listen(trap, [late](RecordingListener&, Collider&, bool enter) {
+        if (enter)
+            late->SetEnabled(true);
+    });
+    Sphere("Early", {-1, 0, 0}, 0.5f);
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Trap"), (std::vector<std::string>{"+Early"}));
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Trap"), (std::vector<std::string>{"+Early", "+Late"}));
+}
+
+TEST_F(TriggerNoticeTest, ADeactivatedListenerObjectHearsNoMoreNoticesOfTheStep)
+{
+    // The first enter deactivates the trap: its collider leaves at once, and the second enemy's
+    // enter, found in the same step, is never delivered.
+    SphereCollider* trap = Sphere("Trap", {0, 0, 0}, 2.0f, true);
+    Listen(trap, [](RecordingListener& self, Collider&, bool enter) {
+        if (enter)
+            self.GetGameObject().SetActive(false);
+    });
+    Listen(Sphere("First", {1, 0, 0}, 0.5f));
+    Listen(Sphere("Second", {-1, 0, 0}, 0.5f));
+    Frames(2);
+    EXPECT_EQ(Notices->Heard("Trap"), (std::vector<std::string>{"+First"}));
+    EXPECT_TRUE(Notices->Heard("First").empty()); // its turn came after the trap had left
+    EXPECT_TRUE(Notices->Heard("Second").empty());
+    EXPECT_EQ(World().TriggerPairCount(), 0u);
+}
+
+TEST_F(TriggerNoticeTest, TriggerChangesAndShapeChangesApplyAtTheNextStep)
+{
+    SphereCollider* range = Sphere("Range", {0, 0, 0}, 1.0f);
+    Listen(range);
+    Sphere("Enemy", {3, 0, 0}, 0.5f);
+    Frames(1);
+    range->SetIsTrigger(true);
+    Frames(1);
+    EXPECT_TRUE(Notices->All().empty());
+    range->SetRadius(3.0f); // the tower's range grows
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Enemy"}));
+    range->SetIsTrigger(false);
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Enemy", "-Enemy"}));
+}
+
+struct BoxPairCase {
+    const char* Name;
+    Vector3 SolidPosition;
+    Vector3 SolidSize;
+    bool Overlapping;
+};
+
+void PrintTo(const BoxPairCase& c, std::ostream* os) { *os << c.Name; }
+
+class OrientedBoxTriggerTest : public PhysicsFixture, public ::testing::WithParamInterface<BoxPairCase> {};
+
+// A box turned 45 degrees about y is a diamond reaching 1.414 along x and z; the cases sit inside
+// its axis-aligned bounds, where only the oriented test tells them apart.
+TEST_P(OrientedBoxTriggerTest, BoxesFollowTheirRotation)
+{
+    const BoxPairCase& c = GetParam();
+    Listen(Box("Diamond", {0, 0, 0}, {2, 2, 2}, true, 0, Quaternion::Euler(0, 45, 0)));
+    Box("Solid", c.SolidPosition, c.SolidSize);
+    Frames(1);
+    EXPECT_EQ(Notices->Count("Diamond", "Solid", true), c.Overlapping ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrientedBoxTriggerTest,
+                         ::testing::Values(BoxPairCase{"PastTheFace", {1.4f, 0, 1.4f}, {1, 1, 1}, false},
+                                           BoxPairCase{"OverTheFace", {1.0f, 0, 1.0f}, {1, 1, 1}, true},
+                                           BoxPairCase{"AtTheCorner", {1.8f, 0, 0}, {0.8f, 0.8f, 0.8f}, true},
+                                           BoxPairCase{"PastTheCorner", {1.9f, 0, 0}, {0.8f, 0.8f, 0.8f}, false},
+                                           BoxPairCase{"Above", {0, 1.6f, 0}, {1, 1, 1}, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(TriggerNoticeTest, ATriggerTouchingTheGroundIsNotified)
+{
+    Box("Ground", {0, -0.5f, 0}, {1000, 1, 1000}, false, 9);
+    SphereCollider* arrow = Sphere("Arrow", {200, 3, -150}, 0.25f, true);
+    Listen(arrow);
+    Frames(1);
+    EXPECT_TRUE(Notices->All().empty());
+    MoveTo(arrow, {200, 0.2f, -150}); // 0.05 below the surface
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Arrow"), (std::vector<std::string>{"+Ground"}));
+}
+
+TEST_F(TriggerNoticeTest, ScaleAndParentsMoveAndGrowTheShapes)
+{
+    Eng::GameObject* rig = Engine().CreateGameObject("Rig");
+    rig->GetTransform().SetPosition({10, 0, 0});
+    rig->GetTransform().SetLocalScale({2, 2, 2});
+    SphereCollider* range = Sphere("Range", {0, 0, 0}, 1.0f, true);
+    range->GetTransform().SetParent(&rig->GetTransform(), false);
+    range->SetCenter({1, 0, 0}); // world centre (12, 0, 0), world radius 2
+    Listen(range);
+    Sphere("Inside", {13.9f, 0, 0}, 0.1f);
+    Sphere("Outside", {9.9f, 0, 0}, 0.05f);
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Inside"}));
+}
+
+TEST_F(TriggerNoticeTest, UnusableValuesAreRefusedWithAWarning)
+{
+    SphereCollider* sphere = Sphere("Sphere", {0, 0, 0}, 1.0f, true);
+    BoxCollider* box = Box("Box", {0, 0, 0}, {1, 1, 1});
+    sphere->SetRadius(-2.0f);
+    box->SetSize({1, -1, 1});
+    sphere->SetCenter({std::nanf(""), 0, 0});
+    World().SetCellSize(0.0f);
+    EXPECT_EQ(sphere->Radius(), 1.0f);
+    EXPECT_EQ(box->Size(), Vector3(1, 1, 1));
+    EXPECT_EQ(sphere->Center(), Vector3::Zero());
+    EXPECT_EQ(World().CellSize(), PhysicsWorld::DEFAULT_CELL_SIZE_F);
+    EXPECT_EQ(Log().Count(e_LogLevel::Warning), 4u);
+}
+
+} // namespace
