@@ -19,6 +19,22 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
     if (!core)
         return core.Error();
     content.Core = std::move(core).Value();
+
+    auto towerStats = Eng::LoadContentFile<Metagame::Towers::TowerStats>(contentDir, Metagame::Towers::TOWER_STATS_FILE);
+    if (!towerStats)
+        return towerStats.Error();
+    content.Run.TowerStats = std::move(towerStats).Value();
+
+    auto gameplay = Eng::LoadContentFile<Gameplay::GameplayContent>(contentDir, Gameplay::GAMEPLAY_FILE);
+    if (!gameplay)
+        return gameplay.Error();
+    content.Run.Gameplay = std::move(gameplay).Value();
+
+    auto chapters =
+        Eng::LoadContentFile<Metagame::Progression::ProgressionSettings>(contentDir, Metagame::Progression::CHAPTERS_FILE);
+    if (!chapters)
+        return chapters.Error();
+    content.Run.Progression = std::move(chapters).Value();
     return {};
 }
 

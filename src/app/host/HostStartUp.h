@@ -4,6 +4,7 @@
 // to print before it exits with START_UP_FAILED_EXIT_CODE.
 
 #include "core/CoreSettings.h"
+#include "gameplay/run/RunContent.h"
 #include "platform/PreferenceStore.h"
 
 #include <filesystem>
@@ -23,6 +24,7 @@ std::filesystem::path DefaultContentDirectory();
 // Every content file the game reads, validated.
 struct GameContent {
     Core::CoreSettings Core;
+    Gameplay::RunContent Run;
 };
 
 // Empty on success, else the one error line.

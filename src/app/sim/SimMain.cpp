@@ -9,6 +9,8 @@
 #include "engine/Engine.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/WallClock.h"
+#include "gameplay/run/GameplayManager.h"
+#include "gameplay/run/RunSceneBuilder.h"
 
 #include <chrono>
 #include <cstdio>
@@ -91,7 +93,9 @@ int main(int argc, char** argv)
     engine.RegisterScene(0, [&](Eng::Engine& e) {
         e.CreateGameObject("SwipeSystem")->AddComponent<Kav::Core::Systems::SwipeSystem>(content.Core.Swipe);
     });
-    engine.LoadScene(0);
+    engine.RegisterScene(Kav::Gameplay::RUN_SCENE_INDEX,
+                         [&](Eng::Engine& e) { Kav::Gameplay::BuildRunScene(e, content.Run); });
+    engine.LoadScene(Kav::Gameplay::RUN_SCENE_INDEX);
 
     const auto started = std::chrono::steady_clock::now();
     for (int64_t frame = 0; frame < frames && !engine.QuitRequested(); ++frame)
@@ -100,5 +104,7 @@ int main(int argc, char** argv)
 
     std::printf("frames %lld, game seconds %.2f, wall seconds %.3f\n", static_cast<long long>(engine.FrameCount()),
                 engine.Time(), wallSeconds);
+    if (const auto* run = Kav::Gameplay::GameplayManager::Instance)
+        std::printf("run: level %d\n", static_cast<int>(run->CurrentLevel()));
     return 0;
 }
