@@ -1,0 +1,65 @@
+#include "GuiTestScene.h"
+
+#include "ui/core/GUISafeArea.h"
+
+using Kav::Core::GUI::GUISafeArea;
+
+namespace {
+
+struct SafeAreaCase {
+    const char* Name;
+    bool FixTop;
+    bool FixBottom;
+    Eng::Vector2 AnchorMin;
+    Eng::Vector2 AnchorMax;
+};
+
+void PrintTo(const SafeAreaCase& c, std::ostream* out) { *out << c.Name; }
+
+// A 1080 x 1920 screen whose safe area leaves 96 px at the bottom and 120 px at the top, and 54 px
+// at the left.
+class GUISafeAreaTest : public GuiTest::GuiFixture, public ::testing::WithParamInterface<SafeAreaCase> {
+protected:
+    GUISafeAreaTest() { Ui().SetSafeArea({54.0f, 96.0f, 1026.0f, 1704.0f}); }
+
+    Eng::RectTransform& MakeFitted(bool fixTop, bool fixBottom)
+    {
+        Eng::RectTransform& rect = Eng::CreateUiObject(Engine(), "Safe", CanvasObject());
+        rect.StretchToParent();
+        rect.GetGameObject().AddComponent<GUISafeArea>(fixTop, fixBottom);
+        return rect;
+    }
+};
+
+TEST_P(GUISafeAreaTest, TheFixedEdgesTakeTheSafeAreasAnchors)
+{
+    const SafeAreaCase& c = GetParam();
+    Eng::RectTransform& rect = MakeFitted(c.FixTop, c.FixBottom);
+    EXPECT_FLOAT_EQ(rect.AnchorMin().x, c.AnchorMin.x);
+    EXPECT_FLOAT_EQ(rect.AnchorMin().y, c.AnchorMin.y);
+    EXPECT_FLOAT_EQ(rect.AnchorMax().x, c.AnchorMax.x);
+    EXPECT_FLOAT_EQ(rect.AnchorMax().y, c.AnchorMax.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, GUISafeAreaTest,
+                         ::testing::Values(SafeAreaCase{"Both", true, true, {0.05f, 0.05f}, {1.0f, 0.9375f}},
+                                           SafeAreaCase{"TopOnly", true, false, {0.0f, 0.0f}, {1.0f, 0.9375f}},
+                                           SafeAreaCase{"BottomOnly", false, true, {0.05f, 0.05f}, {1.0f, 1.0f}},
+                                           SafeAreaCase{"Neither", false, false, {0.0f, 0.0f}, {1.0f, 1.0f}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GUISafeAreaTest, TheFittedRectangleCoversTheSafeAreaOnScreen)
+{
+    Eng::RectTransform& rect = MakeFitted(true, true);
+    EXPECT_EQ(rect.WorldRect(), (Platform::Rect{54.0f, 96.0f, 1026.0f, 1704.0f}));
+}
+
+TEST_F(GUISafeAreaTest, WithoutASafeAreaTheWholeScreenIsSafe)
+{
+    Ui().ResetSafeArea();
+    Eng::RectTransform& rect = MakeFitted(true, true);
+    EXPECT_EQ(rect.AnchorMin(), Eng::Vector2(0.0f, 0.0f));
+    EXPECT_EQ(rect.AnchorMax(), Eng::Vector2(1.0f, 1.0f));
+}
+
+} // namespace
