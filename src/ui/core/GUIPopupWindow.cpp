@@ -7,6 +7,8 @@
 
 namespace Kav::Metagame::GUI {
 
+void GUIPopupWindow::SetGroup(Core::GUI::GUIGroup* group) { m_Group = group; }
+
 Core::GUI::GUIGroup* GUIPopupWindow::Group() const
 {
     if (!m_Group)

@@ -48,7 +48,7 @@ public:
     // Optional: the frame that pops when the popup shows.
     void SetWindowTransform(Eng::Transform* window) { m_WindowTransform = window; }
     // When not set, the GUIGroup on the popup's own object.
-    void SetGroup(Core::GUI::GUIGroup* group) { m_Group = group; }
+    void SetGroup(Core::GUI::GUIGroup* group);
     Core::GUI::GUIGroup* Group() const;
 
 protected:
