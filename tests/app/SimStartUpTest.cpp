@@ -1,11 +1,17 @@
 // kav-sim as a user runs it: its start-up stops with one clear line and a non-zero exit when the
-// content or the save is bad, and leaves the bad save untouched.
+// content or the save is bad, and leaves the bad save untouched; its runs are reported per run or
+// as JSON, carry one save from run to run, and repeat exactly for a seed.
 
 #include "app/host/HostStartUp.h"
+#include "engine/SqlitePreferenceStore.h"
+#include "metagame/data/GameData.h"
 #include "support/TempDir.h"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -20,9 +26,11 @@ struct RunResult {
     std::string Output; // standard output and standard error together
 };
 
-RunResult RunSim(const std::string& arguments)
+// Standard error joins the output unless it is dropped (for the JSON of standard output alone).
+RunResult RunSim(const std::string& arguments, bool withStandardError = true)
 {
-    const std::string command = std::string("'") + KAV_SIM_PATH + "' " + arguments + " 2>&1";
+    const std::string command =
+        std::string("'") + KAV_SIM_PATH + "' " + arguments + (withStandardError ? " 2>&1" : " 2>/dev/null");
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -43,13 +51,79 @@ std::string ReadFile(const std::filesystem::path& path)
     return text.str();
 }
 
+// Short runs: the cap ends a run that the tower would survive longer.
+const std::string SHORT_RUNS = "--speed 5 --step 0.05 --max-game-seconds 400 ";
+
 TEST(SimStartUpTest, RunsOnTheShippedContentAndAFreshSave)
 {
     KavTest::TempDir data;
-    const RunResult run = RunSim("--frames 50 --data-dir '" + (data / "save").string() + "'");
+    const RunResult run = RunSim(SHORT_RUNS + "--data-dir '" + (data / "save").string() + "'");
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
-    EXPECT_NE(run.Output.find("frames 50"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("run 1: level "), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find("kav-sim: run 1/1, level "), std::string::npos) << run.Output; // the progress line
     EXPECT_TRUE(std::filesystem::exists(data / "save" / "prefs.sqlite3"));
+}
+
+nlohmann::json RunSimJson(const std::string& arguments)
+{
+    const RunResult run = RunSim(SHORT_RUNS + "--json " + arguments, false);
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    return nlohmann::json::parse(run.Output, nullptr, false);
+}
+
+TEST(SimRunsTest, JsonHasOneObjectPerRunWithItsFigures)
+{
+    const nlohmann::json out = RunSimJson("--memory-save --runs 2 --seed 3");
+    ASSERT_TRUE(out.is_object()) << out;
+    EXPECT_EQ(out["seed"], 3);
+    ASSERT_TRUE(out["runs"].is_array());
+    ASSERT_EQ(out["runs"].size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const nlohmann::json& run = out["runs"][i];
+        EXPECT_EQ(run["run"], i + 1);
+        EXPECT_GE(run["levelReached"].get<int>(), 1) << run;
+        for (const char* field : {"kills", "bosses", "collectedGold", "collectedExp", "gameSeconds", "wallSeconds"})
+            EXPECT_TRUE(run[field].is_number()) << field << " in " << run;
+        EXPECT_TRUE(run["finished"].is_boolean());
+        EXPECT_GT(run["gameSeconds"].get<double>(), 0.0);
+    }
+}
+
+// What a seed decides; the wall clock's figures vary from machine to machine.
+nlohmann::json WithoutWallTimes(nlohmann::json out)
+{
+    for (auto& run : out["runs"]) {
+        run.erase("wallSeconds");
+        run.erase("gameSecondsPerWallSecond");
+    }
+    return out;
+}
+
+TEST(SimRunsTest, TheSameSeedPlaysTheSameRuns)
+{
+    const nlohmann::json first = WithoutWallTimes(RunSimJson("--memory-save --runs 2 --seed 11"));
+    const nlohmann::json second = WithoutWallTimes(RunSimJson("--memory-save --runs 2 --seed 11"));
+    ASSERT_FALSE(first["runs"].empty());
+    EXPECT_EQ(first, second);
+}
+
+TEST(SimRunsTest, TheSaveIsCarriedFromRunToRunAndAcrossInvocations)
+{
+    KavTest::TempDir data;
+    const std::string dir = "--data-dir '" + data.Path().string() + "'";
+    const nlohmann::json first = RunSimJson(dir + " --runs 2");
+    const nlohmann::json second = RunSimJson(dir);
+    ASSERT_EQ(first["runs"].size(), 2u);
+    int finished = 0;
+    for (const auto* out : {&first, &second})
+        for (const auto& run : (*out)["runs"])
+            finished += run["finished"].get<bool>() ? 1 : 0;
+
+    std::string error;
+    auto save = Eng::SqlitePreferenceStore::Open(data / "prefs.sqlite3", error);
+    ASSERT_TRUE(save) << error;
+    // Every run that reached its results counted one game played on the one save.
+    EXPECT_EQ(save->GetInt(Kav::Metagame::GameData::GAMES_PLAYED_KEY, 0), finished);
 }
 
 struct BadContentCase {
@@ -95,6 +169,7 @@ TEST(SimStartUpTest, ASaveThatIsNotADatabaseStopsStartUpAndIsLeftAsItWas)
     const RunResult run = RunSim("--data-dir '" + data.Path().string() + "'");
     EXPECT_EQ(run.ExitCode, Kav::App::START_UP_FAILED_EXIT_CODE);
     EXPECT_NE(run.Output.find(save.string()), std::string::npos) << run.Output;
+    EXPECT_EQ(std::count(run.Output.begin(), run.Output.end(), '\n'), 1) << run.Output;
     EXPECT_EQ(ReadFile(save), "not a database, but somebody's progress");
 }
 
@@ -117,7 +192,10 @@ TEST_P(SimUsageTest, BadOptionsAreUsageErrors)
 INSTANTIATE_TEST_SUITE_P(
     Options, SimUsageTest,
     ::testing::Values(UsageCase{"Unknown", "--fast", "unknown option '--fast'"},
-                      UsageCase{"NotANumber", "--frames ten", "'--frames' expects a whole number"},
+                      UsageCase{"NotANumber", "--runs ten", "'--runs' expects a whole number"},
+                      UsageCase{"NoRuns", "--runs 0", "'--runs' expects a whole number from 1"},
+                      UsageCase{"TooFast", "--speed 6", "'--speed' expects a number from 1 to 5"},
+                      UsageCase{"TooSlow", "--speed 0.5", "'--speed' expects a number from 1 to 5"},
                       UsageCase{"NegativeSeed", "--seed -1", "'--seed' expects a whole number from 0"},
                       UsageCase{"MissingValue", "--step", "option '--step' needs SECONDS"}),
     [](const auto& info) { return std::string(info.param.Name); });

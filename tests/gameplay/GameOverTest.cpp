@@ -82,9 +82,10 @@ TEST_F(GameOverTest, ReviveReplaysTheLevelTheTowerFellOnWithItsRewards)
 {
     Store().SetInt("GamesPlayed_1", 5);
     PlayToLevel(3); // gold 4, exp 10
-    Enemies().SetCurrentEnemyCount(4);
+    PlaceEnemies(4);
     DieAndWaitForTheOutcome();
-    EXPECT_TRUE(Enemies().EnemiesStopped());
+    EXPECT_EQ(Enemies().CurrentEnemyCount(), 4);
+    EXPECT_TRUE(AllEnemiesStopped());
 
     Run().Revive(true);
     EXPECT_TRUE(Tower().IsAlive());
@@ -129,7 +130,7 @@ TEST_F(GameOverTest, DeathDuringTheChapterEndWaitReplaysTheLevelOnceAfterTheRevi
 {
     Store().SetInt("GamesPlayed_1", 5);
     PlayToLevel(2); // the first chapter's last level
-    Enemies().SetCurrentEnemyCount(2);
+    PlaceEnemies(2);
     Advance(LEVEL_SECONDS + 0.5); // spawning over, the field is being polled
     DieAndWaitForTheOutcome();
     Run().Revive(true); // clears the field

@@ -59,19 +59,21 @@ TEST_F(RunProgressTest, ChapterEndWaitsUntilTheFieldIsEmptyPollingEveryTenthOfAS
     StartRun();
     Advance(DELAY_START + LEVEL_SECONDS + 0.01); // level 2, the first chapter's last
     ASSERT_EQ(LastLevelText(), "Level 2");
-    Enemies().SetCurrentEnemyCount(3);
+    PlaceEnemies(3);
+    Enemies().AddAccumulatedGold(7, {}); // coin gold lying on the field
+    const float goldBefore = Stats().CollectedGold.Value;
 
     // The level's spawning ends at 9 s; the field is polled from then on.
     Advance(LEVEL_SECONDS - 0.01 + 1.0, 0.01);
     EXPECT_FALSE(Hud().ChapterClearedShown());
 
     Advance(0.05, 0.01); // between two polls
-    Enemies().SetCurrentEnemyCount(0);
+    KillEnemies();
     Advance(0.03, 0.01);
     EXPECT_FALSE(Hud().ChapterClearedShown());
     Advance(0.05, 0.01);
     EXPECT_TRUE(Hud().ChapterClearedShown());
-    EXPECT_EQ(Enemies().GoldSends(), 1);
+    EXPECT_EQ(Stats().CollectedGold.Value, goldBefore + 7.0f);
 }
 
 TEST_F(RunProgressTest, ClearedChapterLeadsIntoTheNextChapterWhoseLevelsCountOn)

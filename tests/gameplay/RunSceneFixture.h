@@ -5,6 +5,7 @@
 
 #include "engine/Content.h"
 #include "engine/Engine.h"
+#include "gameplay/enemies/Enemy.h"
 #include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunContent.h"
@@ -55,6 +56,34 @@ inline const char* const TEST_GAMEPLAY = R"({
   "GameplayManager": {"DelayStart": 3}
 })";
 
+// One plain walker; the chapters below roll no enemies, so levels last DelayBeforeWave +
+// DelayAfterWave and tests place enemies themselves.
+inline const char* const TEST_ENEMIES = R"({
+  "GeneralEnemySettings": {
+    "Health": {"BaseValue": 30, "PerLevelValue": 0.1, "Calculation": "Percentage", "Rounded": true},
+    "Damage": {"BaseValue": 5, "PerLevelValue": 0.1, "Calculation": "Percentage", "Rounded": true},
+    "ExpPerKill": {"BaseValue": 2, "PerLevelValue": 1, "Calculation": "Add", "Rounded": true},
+    "GoldPerWave": {"BaseValue": 10, "PerLevelValue": 1, "Calculation": "Add", "Rounded": true},
+    "GoldPerBoss": {"BaseValue": 50, "PerLevelValue": 5, "Calculation": "Add", "Rounded": true},
+    "ResetFrozenStateAfterSeconds": 3
+  },
+  "Enemies": [{
+    "Name": "Walker", "EnemyType": "Skeleton", "MovementType": "Ground", "AttackType": "Melee",
+    "MovementAnimationMultiplier": 1, "TimeBetweenAttacks": 1, "HitAnimationCooldown": 0,
+    "AdditionalStopingDistance": 0.5, "RunCycleSpeed": 1, "ColliderRadius": 0.5, "ProjectileTargetHeight": 1,
+    "Animator": {
+      "Parameters": [{"Name": "RunSpeed", "Type": "Float", "Default": 1}, {"Name": "Moving", "Type": "Bool"},
+                     {"Name": "Attack", "Type": "Trigger"}, {"Name": "Hit", "Type": "Trigger"},
+                     {"Name": "Death", "Type": "Trigger"}, {"Name": "DeathState", "Type": "Bool"}],
+      "Clips": [{"Name": "Idle", "Length": 1, "Loop": true},
+                {"Name": "Attack", "Length": 0.8, "Events": [{"Name": "OnAttackAnimationEvent", "Time": 0.4}]}],
+      "Layers": [{"Name": "Base", "States": [{"Name": "Idle", "Clip": "Idle"}, {"Name": "Attack", "Clip": "Attack"}],
+                  "Transitions": [{"To": "Attack", "Conditions": [{"Parameter": "Attack", "Mode": "Trigger"}]},
+                                  {"From": "Attack", "To": "Idle", "ExitTime": 1}]}]
+    }
+  }]
+})";
+
 inline const char* const TEST_CHAPTERS = R"({
   "EndGameLevelOffsetAdd": 10,
   "Chapters": [
@@ -76,7 +105,10 @@ inline Kav::Gameplay::RunContent TestRunContent()
     Kav::Gameplay::RunContent content;
     content.TowerStats = LoadTestContent<Kav::Metagame::Towers::TowerStats>(TEST_TOWER_STATS, "tower_stats.json");
     content.Gameplay = LoadTestContent<Kav::Gameplay::GameplayContent>(TEST_GAMEPLAY, "gameplay.json");
-    content.Progression = LoadTestContent<Kav::Metagame::Progression::ProgressionSettings>(TEST_CHAPTERS, "chapters.json");
+    content.Enemies = LoadTestContent<Kav::Gameplay::Enemies::EnemyContent>(TEST_ENEMIES, "enemies.json");
+    const std::string error =
+        Kav::Gameplay::LoadChaptersText(TEST_CHAPTERS, "chapters.json", content.Enemies, content.Progression);
+    EXPECT_TRUE(error.empty()) << error;
     return content;
 }
 
@@ -140,6 +172,28 @@ protected:
     Kav::Metagame::Towers::TowerStats& Stats() { return Kav::Metagame::PersistantData::GetTowerStats(); }
     std::string LastLevelText() { return Hud().LevelTexts().empty() ? std::string() : Hud().LevelTexts().back(); }
     void KillTower() { Tower().TakeDamage(1e9f, false, nullptr); }
+
+    // Walkers entering the field at the spawner's usual distance.
+    void PlaceEnemies(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Enemies().SpawnEnemy(*Content.Enemies.Find("Walker"), 1.0f, false);
+    }
+    // Every living enemy dies by the player's hand.
+    void KillEnemies()
+    {
+        const auto living = Enemies().CurrentEnemies();
+        for (const auto& enemy : living)
+            if (enemy)
+                enemy->KillEnemy();
+    }
+    bool AllEnemiesStopped()
+    {
+        for (const auto& enemy : Enemies().CurrentEnemies())
+            if (enemy && enemy->IsActive())
+                return false;
+        return true;
+    }
 };
 
 } // namespace KavTest

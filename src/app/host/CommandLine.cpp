@@ -9,9 +9,9 @@ namespace Kav::App {
 
 const OptionSpec* CommandLine::Find(std::string_view name) const
 {
-    for (const auto& spec : m_Specs)
-        if (spec.Name == name)
-            return &spec;
+    for (const auto& option : m_Specs)
+        if (option.Name == name)
+            return &option;
     return nullptr;
 }
 
@@ -29,25 +29,25 @@ bool CommandLine::Parse(int argc, const char* const* argv)
             inlineValue = std::string(name.substr(equals + 1));
             name = name.substr(0, equals);
         }
-        const OptionSpec* spec = Find(name);
-        if (!spec) {
+        const OptionSpec* option = Find(name);
+        if (!option) {
             m_Error = "unknown option '--" + std::string(name) + "'";
             return false;
         }
-        if (spec->Argument.empty()) {
+        if (option->Argument.empty()) {
             if (inlineValue) {
-                m_Error = "option '--" + spec->Name + "' takes no value";
+                m_Error = "option '--" + option->Name + "' takes no value";
                 return false;
             }
-            m_Values[spec->Name] = "";
+            m_Values[option->Name] = "";
             continue;
         }
         if (inlineValue) {
-            m_Values[spec->Name] = *inlineValue;
+            m_Values[option->Name] = *inlineValue;
         } else if (i + 1 < argc) {
-            m_Values[spec->Name] = argv[++i];
+            m_Values[option->Name] = argv[++i];
         } else {
-            m_Error = "option '--" + spec->Name + "' needs " + spec->Argument;
+            m_Error = "option '--" + option->Name + "' needs " + option->Argument;
             return false;
         }
     }
@@ -104,13 +104,13 @@ std::string CommandLine::Usage(std::string_view program, std::string_view summar
 {
     std::ostringstream text;
     text << "usage: " << program << " [options]\n" << summary << "\n\noptions:\n";
-    for (const auto& spec : m_Specs) {
-        std::string left = "  --" + spec.Name + (spec.Argument.empty() ? "" : " " + spec.Argument);
+    for (const auto& option : m_Specs) {
+        std::string left = "  --" + option.Name + (option.Argument.empty() ? "" : " " + option.Argument);
         if (left.size() < 24)
             left.resize(24, ' ');
         else
             left += "  ";
-        text << left << spec.Help << "\n";
+        text << left << option.Help << "\n";
     }
     return text.str();
 }

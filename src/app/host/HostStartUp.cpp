@@ -20,21 +20,13 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
         return core.Error();
     content.Core = std::move(core).Value();
 
-    auto towerStats = Eng::LoadContentFile<Metagame::Towers::TowerStats>(contentDir, Metagame::Towers::TOWER_STATS_FILE);
-    if (!towerStats)
-        return towerStats.Error();
-    content.Run.TowerStats = std::move(towerStats).Value();
+    if (std::string error = Gameplay::LoadRunContent(contentDir, content.Run); !error.empty())
+        return error;
 
-    auto gameplay = Eng::LoadContentFile<Gameplay::GameplayContent>(contentDir, Gameplay::GAMEPLAY_FILE);
-    if (!gameplay)
-        return gameplay.Error();
-    content.Run.Gameplay = std::move(gameplay).Value();
-
-    auto chapters =
-        Eng::LoadContentFile<Metagame::Progression::ProgressionSettings>(contentDir, Metagame::Progression::CHAPTERS_FILE);
-    if (!chapters)
-        return chapters.Error();
-    content.Run.Progression = std::move(chapters).Value();
+    auto audio = Eng::LoadContentFile<Audio::AudioClips>(contentDir, Audio::AUDIO_FILE);
+    if (!audio)
+        return audio.Error();
+    content.Audio = std::move(audio).Value();
     return {};
 }
 

@@ -4,6 +4,7 @@
 // to print before it exits with START_UP_FAILED_EXIT_CODE.
 
 #include "core/CoreSettings.h"
+#include "gameplay/audio/AudioClips.h"
 #include "gameplay/run/RunContent.h"
 #include "platform/PreferenceStore.h"
 
@@ -25,6 +26,7 @@ std::filesystem::path DefaultContentDirectory();
 struct GameContent {
     Core::CoreSettings Core;
     Gameplay::RunContent Run;
+    Audio::AudioClips Audio;
 };
 
 // Empty on success, else the one error line.

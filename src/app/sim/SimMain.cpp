@@ -1,37 +1,41 @@
-// kav-sim: the headless host. It starts the engine on a save, validates the content and runs the
-// game's frames at a fixed step with no sleeping, as fast as the CPU allows.
+// kav-sim: the headless simulator. It plays runs of the run scene at a fixed step with no
+// sleeping, as fast as the CPU allows, with an automatic player, on one save carried from run to
+// run, and prints the figures of each run.
 
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
+#include "app/sim/SimReport.h"
+#include "app/sim/Simulator.h"
 
-#include "core/systems/SwipeSystem.h"
 #include "engine/DataDirectory.h"
-#include "engine/Engine.h"
 #include "engine/MemoryPreferenceStore.h"
-#include "engine/WallClock.h"
-#include "gameplay/run/GameplayManager.h"
-#include "gameplay/run/RunSceneBuilder.h"
 
-#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <vector>
 
 namespace {
 
 using Kav::App::CommandLine;
 
-const char* const SUMMARY =
-    "Runs the game headless at a fixed step, as fast as the CPU allows, and prints what happened.";
+const char* const SUMMARY = "Plays runs headless at a fixed step, as fast as the CPU allows, with an automatic player "
+                            "that buys in-run upgrades, taps coins and declines revives, and prints each run's "
+                            "figures.";
 
 CommandLine MakeCommandLine()
 {
     return CommandLine({
         {"seed", "N", "seed of the random generator (default 1)"},
-        {"frames", "N", "frames to run (default 600)"},
+        {"runs", "N", "runs to play one after the other on the same save (default 1)"},
+        {"speed", "X", "game speed of the runs, 1 to 5 (default 1)"},
         {"step", "SECONDS", "real seconds of one frame (default 0.02)"},
-        {"data-dir", "DIR", "the save to start from and write to (default: the user's data directory)"},
+        {"max-game-seconds", "N", "game seconds after which a run is cut short (default 7200)"},
+        {"revive", "", "accept the revive offer instead of declining it"},
+        {"data-dir", "DIR", "the save to start from and write to; a fresh save when empty (default: the user's data "
+                            "directory)"},
         {"memory-save", "", "start from an empty save kept in memory and thrown away"},
         {"content", "DIR", "the content folder (default: the content shipped with this build)"},
+        {"json", "", "print one JSON object with a \"runs\" array instead of the lines"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
     });
@@ -49,10 +53,14 @@ int main(int argc, char** argv)
 {
     CommandLine options = MakeCommandLine();
     int64_t seed = 1;
-    int64_t frames = 600;
+    int64_t runs = 1;
+    int64_t maxGameSeconds = 7200;
+    double speed = 1.0;
     double step = 0.02;
     if (!options.Parse(argc, argv) || !options.Number("seed", 0, UINT32_MAX, 1, seed) ||
-        !options.Number("frames", 0, 1'000'000'000, 600, frames) || !options.Real("step", 0.0001, 1.0, 0.02, step)) {
+        !options.Number("runs", 1, 1'000'000, 1, runs) || !options.Real("speed", 1.0, 5.0, 1.0, speed) ||
+        !options.Real("step", 0.0001, 1.0, 0.02, step) ||
+        !options.Number("max-game-seconds", 1, 100'000'000, 7200, maxGameSeconds)) {
         std::cerr << "kav-sim: " << options.Error() << "\n" << options.Usage("kav-sim", SUMMARY);
         return Kav::App::USAGE_EXIT_CODE;
     }
@@ -82,29 +90,31 @@ int main(int argc, char** argv)
     }
     Kav::App::ApplyDeviceNumberLocale();
 
-    // The simulated wall clock starts at the real now and runs with the simulated frames.
-    Eng::ManualWallClock clock(std::chrono::system_clock::now());
-    Eng::EngineConfig config;
-    config.Preferences = save.get();
-    config.WallClock = &clock;
-    config.ClockFollowingRealTime = &clock;
-    config.Seed = static_cast<uint32_t>(seed);
-    Eng::Engine engine(config);
-    engine.RegisterScene(0, [&](Eng::Engine& e) {
-        e.CreateGameObject("SwipeSystem")->AddComponent<Kav::Core::Systems::SwipeSystem>(content.Core.Swipe);
+    Kav::App::Sim::Simulator::Settings settings;
+    settings.Seed = static_cast<uint32_t>(seed);
+    settings.Speed = static_cast<float>(speed);
+    settings.Step = step;
+    settings.MaxGameSeconds = static_cast<double>(maxGameSeconds);
+    settings.Player.Revive = options.Has("revive");
+    const bool json = options.Has("json");
+
+    Kav::App::Sim::Simulator simulator(content, *save, settings);
+    simulator.SetProgressListener([runs](int32_t run, int32_t level, double gameSeconds) {
+        std::fprintf(stderr, "\rkav-sim: run %d/%lld, level %d, %.0f game seconds   ", static_cast<int>(run),
+                     static_cast<long long>(runs), static_cast<int>(level), gameSeconds);
+        std::fflush(stderr);
     });
-    engine.RegisterScene(Kav::Gameplay::RUN_SCENE_INDEX,
-                         [&](Eng::Engine& e) { Kav::Gameplay::BuildRunScene(e, content.Run); });
-    engine.LoadScene(Kav::Gameplay::RUN_SCENE_INDEX);
 
-    const auto started = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; frame < frames && !engine.QuitRequested(); ++frame)
-        engine.Tick(step);
-    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
-    std::printf("frames %lld, game seconds %.2f, wall seconds %.3f\n", static_cast<long long>(engine.FrameCount()),
-                engine.Time(), wallSeconds);
-    if (const auto* run = Kav::Gameplay::GameplayManager::Instance)
-        std::printf("run: level %d\n", static_cast<int>(run->CurrentLevel()));
+    std::vector<Kav::App::Sim::SimRunResult> results;
+    for (int64_t run = 0; run < runs; ++run) {
+        results.push_back(simulator.PlayRun());
+        std::fputc('\n', stderr);
+        if (!json) {
+            std::printf("%s\n", Kav::App::Sim::SimReport::TextLine(results.back()).c_str());
+            std::fflush(stdout);
+        }
+    }
+    if (json)
+        std::printf("%s\n", Kav::App::Sim::SimReport::Json(settings, results).c_str());
     return 0;
 }

@@ -1,49 +1,345 @@
 #include "gameplay/enemies/EnemyManager.h"
 
+#include "core/systems/ObjectPool.h"
+#include "core/systems/Rounding.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/effects/ParticleEffect.h"
+#include "gameplay/audio/AudioClips.h"
+#include "gameplay/audio/AudioManager.h"
+#include "gameplay/drops/DroppedItem.h"
+#include "gameplay/enemies/Enemy.h"
+#include "gameplay/enemies/EnemyBuilder.h"
+#include "gameplay/enemies/EnemyContent.h"
+#include "gameplay/enemies/EnemySettings.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/Tower.h"
+#include "gameplay/towers/TowerStats.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/quests/QuestSettings.h"
 #include "metagame/state/PersistantData.h"
+#include "ui/gameplay/GUIGameplayManager.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Kav::Gameplay::Enemies {
 
 using Metagame::PersistantData;
+using Metagame::Enemies::e_EnemyType;
+using Metagame::Enemies::e_MovementType;
+using Metagame::Enemies::EnemySettings;
+using Metagame::Quests::e_QuestTrigger;
+
+namespace {
+
+constexpr float EXP_BURST_HEIGHT_F = 0.6f;
+constexpr float EXPLOSION_SCALE_OFFSET_F = 0.3f;
+
+Metagame::Towers::TowerStats& Stats() { return PersistantData::GetTowerStats(); }
+
+Eng::Vector3 TowerPosition()
+{
+    const Towers::Tower* tower = Towers::Tower::Instance;
+    return tower ? tower->GetTransform().Position() : Eng::Vector3::Zero();
+}
+
+bool TowerAlive()
+{
+    const Towers::Tower* tower = Towers::Tower::Instance;
+    return tower && tower->IsAlive();
+}
+
+e_QuestTrigger KindTrigger(e_EnemyType type)
+{
+    switch (type) {
+    case e_EnemyType::Skeleton:
+        return e_QuestTrigger::KillSkeletons;
+    case e_EnemyType::HellDog:
+        return e_QuestTrigger::KillHellDogs;
+    case e_EnemyType::Spider:
+        return e_QuestTrigger::KillSpiders;
+    case e_EnemyType::Boss:
+        break;
+    }
+    return e_QuestTrigger::KillBosses;
+}
+
+} // namespace
+
+EnemyManager::EnemyManager() = default;
+
+EnemyManager::EnemyManager(SceneReferences references) : m_References(references) {}
+
+EnemyManager::~EnemyManager() = default;
+
+const GeneralEnemySettings& EnemyManager::Curves() const
+{
+    // A spawner built without enemy content levels empty curves: enemies of 0 health die at once.
+    static const GeneralEnemySettings NO_CURVES;
+    return m_References.Content ? m_References.Content->General : NO_CURVES;
+}
 
 void EnemyManager::InitializeEnemyManager()
 {
     Instance = this;
+    m_GoldPerWave = Core::Stats::AdvancedStat::CopyFromStat(Curves().GoldPerWave, 1.0f, 1.0f);
+    m_GoldPerBoss = Core::Stats::AdvancedStat::CopyFromStat(Curves().GoldPerBoss, 1.0f, 1.0f);
+    if (m_References.CoinTemplate)
+        m_GoldCoinPool = std::make_unique<Core::Systems::ObjectPool<Drops::DroppedItem>>(
+            m_References.CoinTemplate, COIN_POOL_SIZE, m_References.GoldCoinParent);
+    m_SpawnedGoldCoins.reserve(SPAWNED_COINS_CAPACITY);
     PrepareForNextChapter();
 }
 
 void EnemyManager::PrepareForNextChapter()
 {
-    m_BossEveryWave = PersistantData::GetProgressionSettings().CurrentChapter().BossEveryWave;
+    Metagame::Progression::ChapterSettings& chapter = PersistantData::GetProgressionSettings().CurrentChapter();
+    m_CurrentLevel = &chapter;
+    m_CurrentEnvironment = &chapter.Environment;
+    // A standing chapter after a moving one must not keep the moving run speed.
+    m_EnemySpeedMultiplier = chapter.IsMoving() ? chapter.Environment.EnemySpeedMultiplier : 1.0f;
+    // Parenting to the moving scenery comes with the environments; the run controller unparents
+    // the spawner at every chapter switch.
     ++m_ChaptersPrepared;
-}
-
-bool EnemyManager::SpawnNextWave(int32_t level, int32_t levelOffset)
-{
-    m_GameLevel = level;
-    m_EnemyLevel = level + levelOffset + PersistantData::GetProgressionSettings().EndGameLevelOffset();
-    StartSequence(SpawnWave(), "EnemyManager.SpawnWave");
-    return IsBossOnLevel(level);
 }
 
 bool EnemyManager::IsBossOnLevel(int32_t level) const
 {
-    if (m_BossEveryWave == 0)
+    const int32_t every = m_CurrentLevel ? m_CurrentLevel->BossEveryWave : 0;
+    if (every == 0)
         return false;
-    return m_BossEveryWave == -1 || level % m_BossEveryWave == 0;
+    return every == -1 || level % every == 0;
 }
 
-Eng::Sequence EnemyManager::SpawnWave()
+const EnemySettings* EnemyManager::RollKind(bool boss)
 {
-    const GameplaySettings& settings = PersistantData::GetGameplaySettings();
-    co_await Eng::Wait(settings.DelayBeforeWave());
-    co_await Eng::Wait(settings.DelayAfterWave());
+    Core::RollTables::RollTable& table = boss ? m_CurrentLevel->BossRollTable() : m_CurrentLevel->EnemyRollTable();
+    // The roll table logs a roll that yields nothing; that place stays empty.
+    return dynamic_cast<const EnemySettings*>(table.Roll(m_GameLevel, nullptr));
+}
+
+bool EnemyManager::SpawnNextWave(int32_t level, int32_t levelOffset)
+{
+    if (!m_CurrentLevel)
+        PrepareForNextChapter();
+    Metagame::Progression::ChapterSettings& chapter = *m_CurrentLevel;
+    Platform::IRandom& random = Eng::Services::Random();
+
+    // 1.
+    SendAccumulatedGoldToPlayer();
+
+    // 2.
+    const int32_t previous = m_GameLevel;
+    m_GameLevel = level;
+    m_EnemyLevel = level + levelOffset + PersistantData::GetProgressionSettings().EndGameLevelOffset();
+
+    // 3. The previous level's position inside the chapter; levels below 1 count as 1.
+    const GameplayManager* run = GameplayManager::Instance;
+    const int32_t chapterEnd = run ? run->CurrentChapterEndLevel() : chapter.MaxLevel;
+    const int32_t delayLevel = std::max(1, chapter.MaxLevel - chapterEnd + previous);
+    chapter.SpawnDelayMin.CalculateLeveledValue(delayLevel);
+    chapter.SpawnDelayMax.CalculateLeveledValue(delayLevel);
+
+    // 4.
+    const Metagame::Progression::IntPair perWave = chapter.EnemiesPerWave;
+    const int32_t count = perWave.x == perWave.y ? perWave.x : random.Range(perWave.x, perWave.y);
+
+    // 5. The HUD's enemy status bar (averages of damage and health) is fed here once it exists.
+    std::vector<const EnemySettings*> kinds;
+    std::vector<float> waits;
+    kinds.reserve(static_cast<std::size_t>(count));
+    waits.reserve(static_cast<std::size_t>(count));
+    const float delayLow = std::min(chapter.SpawnDelayMin.Value(), chapter.SpawnDelayMax.Value());
+    const float delayHigh = std::max(chapter.SpawnDelayMin.Value(), chapter.SpawnDelayMax.Value());
+    for (int32_t i = 0; i < count; ++i) {
+        const EnemySettings* kind = RollKind(false);
+        const float wait = random.Range(delayLow, delayHigh);
+        if (!kind)
+            continue;
+        kinds.push_back(kind);
+        waits.push_back(wait);
+    }
+
+    // 7.
+    m_GoldPerWave.CalculateLeveledValue(m_GameLevel);
+    m_GoldPerEnemy = count > 0 ? m_GoldPerWave.Value() / static_cast<float>(count) : 0.0f;
+
+    // 8. The HUD's level progress bar (boss reached, or the time to the next level) is told here
+    // once it has one.
+    m_BossLevel = IsBossOnLevel(m_GameLevel);
+    m_SpawnBossAt = m_BossLevel ? count / 10 : 0;
+    if (m_BossLevel)
+        Audio::AudioManager::PlaySound(Audio::AudioClips::BossAppear);
+
+    // 9.
+    m_WaveKinds = kinds;
+    m_WaveWaits = waits;
+    StartSequence(SpawnWave(std::move(kinds), std::move(waits)), "EnemyManager.SpawnWave");
+    return m_BossLevel;
+}
+
+Eng::Sequence EnemyManager::SpawnWave(std::vector<const EnemySettings*> kinds, std::vector<float> waits)
+{
+    // 1.
+    co_await Eng::Wait(PersistantData::GetGameplaySettings().DelayBeforeWave());
+
+    // 2.
+    bool bossSpawned = false;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (m_BossLevel && m_BossDead)
+            break;
+        SpawnEnemy(*kinds[i], 1.0f, false);
+        if (m_BossLevel && static_cast<int32_t>(i) == m_SpawnBossAt)
+            if (const EnemySettings* boss = RollKind(true))
+                bossSpawned = SpawnEnemy(*boss, BOSS_DISTANCE_FACTOR_F, true) != nullptr;
+        co_await Eng::Wait(waits[i]);
+    }
+
+    // 3.
+    co_await Eng::Wait(PersistantData::GetGameplaySettings().DelayAfterWave());
+
+    // 4. A boss level whose boss never came would hold the run for ever.
+    if (m_BossLevel && !bossSpawned && !m_BossDead) {
+        Eng::Log::Warning("Level " + std::to_string(m_GameLevel) + " had no boss to fight; the level ends");
+        m_BossLevel = false;
+    }
+    if (m_BossLevel) {
+        co_await Eng::NextFrame();
+        co_await Eng::WaitWhile([this] { return m_BossLevel || m_BossDead; });
+    }
+
+    // 5.
     if (GameplayManager* run = GameplayManager::Instance)
         run->CurrentLevelFinished();
+}
+
+Enemy* EnemyManager::SpawnEnemy(const EnemySettings& kind, float distanceFactor, bool isBoss)
+{
+    // 1.
+    Eng::Transform* parent = m_References.EnemiesParent ? m_References.EnemiesParent : &GetTransform();
+    Enemy* enemy = BuildEnemyObject(GetEngine(), kind, parent);
+    Eng::Transform& transform = enemy->GetTransform();
+    Platform::IRandom& random = Eng::Services::Random();
+
+    // 2.
+    const float range = Stats().Range.Value();
+
+    // 3.
+    Eng::Vector3 position;
+    if (m_CurrentEnvironment && !m_CurrentEnvironment->SpawnPoints.empty()) {
+        const auto& points = m_CurrentEnvironment->SpawnPoints;
+        const Eng::Vector3 point =
+            points[static_cast<std::size_t>(random.Range(0, static_cast<int32_t>(points.size())))];
+        position = (point - TowerPosition()) * (distanceFactor * range);
+    } else {
+        const float a = random.Range(-1.0f, 1.0f);
+        const float b = random.Range(-1.0f, 1.0f);
+        Eng::Vector3 direction = Eng::Vector3(a, 0.0f, b).Normalized();
+        if (direction == Eng::Vector3::Zero())
+            direction = Eng::Vector3::Forward();
+        const float radius = m_CurrentEnvironment ? m_CurrentEnvironment->SpawnRadius : DEFAULT_SPAWN_RADIUS_F;
+        position = transform.Position() + direction * (distanceFactor * (range + radius));
+    }
+
+    // 4.
+    position.y = kind.MovementType == e_MovementType::Ground ? 0.0f : AIR_HEIGHT_F;
+    transform.SetPosition(position);
+
+    // 5.
+    float gold = m_GoldPerEnemy;
+    if (isBoss) {
+        m_GoldPerBoss.CalculateLeveledValue(m_GameLevel);
+        gold = m_GoldPerBoss.Value();
+    }
+
+    // 6.
+    enemy->InitializeEnemy(this, Towers::Tower::Instance, m_EnemyLevel, m_GameLevel, Curves(), kind, isBoss,
+                           m_EnemySpeedMultiplier, gold);
+
+    // 7.
+    Eng::GameObject& object = enemy->GetGameObject();
+    object.SetName(object.Name() + "__" + std::to_string(m_CurrentEnemyCount));
+    m_CurrentEnemies.emplace_back(enemy);
+    ++m_CurrentEnemyCount;
+    return enemy;
+}
+
+void EnemyManager::EnemyDead(Enemy* enemy, bool killedByPlayer)
+{
+    const auto found = std::find(m_CurrentEnemies.begin(), m_CurrentEnemies.end(), enemy);
+    if (found != m_CurrentEnemies.end())
+        m_CurrentEnemies.erase(found);
+    ++m_KilledEnemies;
+    if (!killedByPlayer)
+        return;
+    if (Towers::Tower* tower = Towers::Tower::Instance)
+        tower->OnEnemyDeath();
+    auto& quests = PersistantData::GetQuestSettings();
+    quests.QuestTrigger(e_QuestTrigger::KillEnemies, 1);
+    quests.QuestTrigger(KindTrigger(enemy->EnemyType()), 1);
+}
+
+void EnemyManager::BossKilled(Eng::Transform* bossTransform)
+{
+    if (!TowerAlive())
+        return;
+    const Eng::Vector3 position = bossTransform ? bossTransform->Position() : GetTransform().Position();
+    StartSequence(BossDefeatedSequence(position), "EnemyManager.BossDefeatedSequence");
+    if (GameplayManager* run = GameplayManager::Instance)
+        run->BossKilled();
+}
+
+Eng::Sequence EnemyManager::BossDefeatedSequence(Eng::Vector3 bossPosition)
+{
+    const GameplaySettings& settings = PersistantData::GetGameplaySettings();
+
+    // 1. The HUD's progress bar stops its boss animation here once it has one.
+    m_BossDead = true;
+    co_await Eng::Wait(0.4);
+
+    // 2. The boss camera looks at the boss here once the cameras exist.
+    const std::vector<Eng::Ref<Enemy>> remaining = m_CurrentEnemies;
+    for (const Eng::Ref<Enemy>& reference : remaining)
+        if (Enemy* enemy = reference.Get())
+            enemy->KillEnemy();
+    if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance)
+        hud->SetGameplayGroup(false);
+    co_await Eng::Wait(0.3);
+
+    // 3.
+    co_await Eng::Wait(settings.BossDespawnDelay());
+
+    // 4.
+    if (Eng::ParticleEffect* burst = m_References.ExpVFX) {
+        burst->GetTransform().SetPosition({bossPosition.x, EXP_BURST_HEIGHT_F, bossPosition.z});
+        burst->Play();
+    }
+    if (!TowerAlive()) {
+        m_BossLevel = false;
+        m_BossDead = false;
+        co_return;
+    }
+    if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance)
+        hud->ShowBossDefeatedPopup();
+    Audio::AudioManager::PlaySound(Audio::AudioClips::BossDefeat);
+    co_await Eng::Wait(2.0);
+
+    // 5. The popup's own sequence (perks) reports its end once it exists; until then it is done.
+    SendAccumulatedGoldToPlayer();
+
+    // 6.
+    if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance) {
+        hud->HideBossDefeatedPopup();
+        hud->SetGameplayGroup(true);
+    }
+    co_await Eng::Wait(settings.DelayAfterBoss());
+
+    // 7.
+    m_BossLevel = false;
+    m_BossDead = false;
 }
 
 void EnemyManager::StopAllEnemies()
@@ -55,22 +351,85 @@ void EnemyManager::StopAllEnemies()
 Eng::Sequence EnemyManager::StopEnemiesAfterDelay()
 {
     co_await Eng::Wait(0.3);
-    m_EnemiesStopped = true;
+    for (const Eng::Ref<Enemy>& reference : m_CurrentEnemies)
+        if (Enemy* enemy = reference.Get())
+            enemy->StopEnemy(true);
 }
 
 void EnemyManager::KillAllStoppedEnemies()
 {
-    m_CurrentEnemyCount = 0;
-    m_EnemiesStopped = false;
+    const std::vector<Eng::Ref<Enemy>> snapshot = m_CurrentEnemies;
+    for (const Eng::Ref<Enemy>& reference : snapshot)
+        if (Enemy* enemy = reference.Get())
+            enemy->KillStoppedEnemy();
+    m_BossDead = false;
 }
 
-void EnemyManager::BossKilled()
+int32_t EnemyManager::AddAccumulatedGold(int32_t amount, Eng::Vector3 position)
 {
-    const Towers::Tower* tower = Towers::Tower::Instance;
-    if (!tower || !tower->IsAlive())
+    const int32_t gold = Stats().GetRealGold(amount);
+    m_AccumulatedGold += gold;
+    const Eng::Vector3 direction = (position - TowerPosition()).Normalized();
+    const int32_t coins = std::clamp(gold, 0, MAX_COINS_PER_DROP);
+    if (coins > 0 && m_GoldCoinPool)
+        StartSequence(DropCoins(coins, position, direction), "EnemyManager.DropCoins");
+    return gold;
+}
+
+Eng::Sequence EnemyManager::DropCoins(int32_t count, Eng::Vector3 position, Eng::Vector3 direction)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (Drops::DroppedItem* coin = m_GoldCoinPool->GetAvailableObject()) {
+            coin->DropItem(position, direction);
+            m_SpawnedGoldCoins.push_back(coin);
+        }
+        co_await Eng::Wait(0.01);
+    }
+}
+
+void EnemyManager::CollectDroppedGoldManually(const std::vector<Drops::DroppedItem*>& goldCoins)
+{
+    if (m_AccumulatedGold <= 0 || m_SpawnedGoldCoins.empty())
         return;
-    if (GameplayManager* run = GameplayManager::Instance)
-        run->BossKilled();
+    // Only coins still on the ground carry a share; a coin tapped twice counts once.
+    std::vector<Drops::DroppedItem*> tapped;
+    for (Drops::DroppedItem* coin : goldCoins)
+        if (std::find(m_SpawnedGoldCoins.begin(), m_SpawnedGoldCoins.end(), coin) != m_SpawnedGoldCoins.end() &&
+            std::find(tapped.begin(), tapped.end(), coin) == tapped.end())
+            tapped.push_back(coin);
+    if (tapped.empty())
+        return;
+    const double share = static_cast<double>(tapped.size()) / static_cast<double>(m_SpawnedGoldCoins.size());
+    const auto amount = static_cast<int32_t>(Core::Systems::RoundHalfEven(share * m_AccumulatedGold));
+    Stats().AddCollectedGold(amount, false);
+    m_AccumulatedGold -= amount;
+    for (Drops::DroppedItem* coin : tapped) {
+        m_SpawnedGoldCoins.erase(std::find(m_SpawnedGoldCoins.begin(), m_SpawnedGoldCoins.end(), coin));
+        coin->SendToPlayer();
+    }
+}
+
+void EnemyManager::SendAccumulatedGoldToPlayer()
+{
+    if (m_AccumulatedGold <= 0)
+        return;
+    Stats().AddCollectedGold(m_AccumulatedGold, false);
+    m_AccumulatedGold = 0;
+    for (Drops::DroppedItem* coin : m_SpawnedGoldCoins)
+        coin->SendToPlayer();
+    m_SpawnedGoldCoins.clear();
+}
+
+void EnemyManager::PlayExplosionVFX(Eng::Vector3 position)
+{
+    Eng::ParticleEffect* explosion = m_References.ExplosionVFX;
+    if (!explosion)
+        return;
+    Eng::Transform& transform = explosion->GetTransform();
+    transform.SetPosition(position);
+    const float size = Stats().CritExplosionRange - EXPLOSION_SCALE_OFFSET_F;
+    transform.SetLocalScale({size, size, size});
+    explosion->Play();
 }
 
 void EnemyManager::OnDestroy()

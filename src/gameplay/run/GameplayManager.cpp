@@ -3,7 +3,10 @@
 #include "core/systems/Rounding.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "gameplay/cameras/CameraManager.h"
 #include "gameplay/enemies/EnemyManager.h"
+#include "gameplay/environment/ChapterEnvironment.h"
+#include "gameplay/environment/EnvironmentManager.h"
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/Tower.h"
 #include "gameplay/towers/TowerStats.h"
@@ -48,6 +51,14 @@ int32_t RoundToInt(float value) { return static_cast<int32_t>(RoundHalfEven(valu
 
 Metagame::Towers::TowerStats& Stats() { return PersistantData::GetTowerStats(); }
 
+// The tower's death stops a moving world, the revive sets it going again.
+void PauseEnvironment(const Eng::Ref<Progression::EnvironmentManager>& environments, bool pause)
+{
+    if (const Progression::EnvironmentManager* manager = environments.Get())
+        if (Progression::ChapterEnvironment* environment = manager->CurrentChapterEnvironment())
+            environment->PauseEnvironment(pause);
+}
+
 int32_t TutorialPhase()
 {
     const Metagame::GameData* game = Metagame::PlayerCloudData::Game();
@@ -80,6 +91,10 @@ void GameplayManager::Awake()
     m_CurrentChapterEndLevel =
         progression.LevelsBefore(progression.CurrentChapterIndex()) + progression.CurrentChapter().MaxLevel;
 
+    if (Progression::EnvironmentManager* environments = m_References.EnvironmentManager.Get())
+        environments->InitializeEnvironmentManager();
+    if (CameraManager* cameras = m_References.CameraManager.Get())
+        cameras->InitializeCameraManager();
     if (Towers::Tower* tower = m_References.Tower.Get())
         tower->InitializeTower();
     if (GUI::GUIGameplayManager* hud = m_References.GUIGameplayManager.Get())
@@ -213,6 +228,7 @@ void GameplayManager::TriggerGameOver()
     StopSequence(m_ChapterEndCheck);
     if (Enemies::EnemyManager* enemies = m_References.EnemyManager.Get())
         enemies->StopAllEnemies();
+    PauseEnvironment(m_References.EnvironmentManager, true);
     StartSequence(DetermineGameOverAfterDelay(), "GameplayManager.DetermineGameOverAfterDelay");
     if (Metagame::GameData* game = Metagame::PlayerCloudData::Game(); game && game->TutorialPhase == 0) {
         game->SaveTutorialPhase(1);
@@ -248,6 +264,7 @@ void GameplayManager::ShowGameOverScreen()
 
 void GameplayManager::Revive(bool ad)
 {
+    PauseEnvironment(m_References.EnvironmentManager, false);
     ClampGameSpeed(1.0f);
     m_Revived = true;
 
@@ -266,6 +283,8 @@ void GameplayManager::Revive(bool ad)
         hud->SetGlobalFloatingTexts(false);
     }
     StartSequence(RestartCurrentLevelAfterDelay(), "GameplayManager.RestartCurrentLevelAfterDelay");
+    if (CameraManager* cameras = m_References.CameraManager.Get())
+        cameras->DisableBossCamera();
 }
 
 void GameplayManager::ShowGameplayOverCollectAd()
@@ -374,6 +393,8 @@ Eng::Sequence GameplayManager::SwitchToNextChapterAfterDelay()
             enemies->GetTransform().SetParent(nullptr);
             enemies->GetTransform().SetPosition(Eng::Vector3::Zero());
         }
+        if (Progression::EnvironmentManager* environments = m_References.EnvironmentManager.Get())
+            environments->InitializeEnvironmentManager();
         if (Towers::Tower* tower = m_References.Tower.Get())
             tower->PrepareForNextChapter();
         if (Enemies::EnemyManager* enemies = m_References.EnemyManager.Get())

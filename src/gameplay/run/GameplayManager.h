@@ -23,11 +23,16 @@ class EnemyManager;
 namespace Kav::Gameplay::GUI {
 class GUIGameplayManager;
 }
+namespace Kav::Gameplay::Progression {
+class EnvironmentManager;
+}
 namespace Kav::Metagame::Quests {
 class Quest;
 }
 
 namespace Kav::Gameplay {
+
+class CameraManager;
 
 class GameplayManager : public Eng::Behaviour {
 public:
@@ -36,6 +41,8 @@ public:
         Eng::Ref<Towers::Tower> Tower;
         Eng::Ref<Enemies::EnemyManager> EnemyManager;
         Eng::Ref<GUI::GUIGameplayManager> GUIGameplayManager;
+        Eng::Ref<Progression::EnvironmentManager> EnvironmentManager;
+        Eng::Ref<Gameplay::CameraManager> CameraManager;
         // Owned by the registry, which outlives the scene; nullptr: the registry's reach-level
         // achievement.
         Metagame::Quests::Quest* ReachLevelAchievement = nullptr;

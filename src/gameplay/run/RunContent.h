@@ -1,12 +1,18 @@
 #pragma once
-// The content the run scene is built from: content/tower_stats.json, content/gameplay.json and
-// content/chapters.json. Loaded once by the host at start-up; must outlive the engine that builds
-// scenes from it.
+// The content the run scene is built from: content/tower_stats.json, content/gameplay.json,
+// content/enemies.json and content/chapters.json. Loaded once by the host at start-up; must outlive
+// the engine that builds scenes from it. The chapters' roll tables point at the enemy kinds, so the
+// enemies are loaded first and the content is moved, never copied.
 
+#include "gameplay/enemies/EnemyContent.h"
+#include "gameplay/environment/EnvironmentContent.h"
 #include "gameplay/run/GameplaySettings.h"
+#include "gameplay/towers/TowerSettings.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/progression/ProgressionSettings.h"
 
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace Eng {
@@ -30,6 +36,20 @@ struct RunContent {
     Metagame::Towers::TowerStats TowerStats;
     GameplayContent Gameplay;
     Metagame::Progression::ProgressionSettings Progression;
+    // The shared enemy curves and the enemy kinds; the chapters' roll tables name the kinds.
+    Enemies::EnemyContent Enemies;
+    // content/tower.json: the tower's scene values.
+    Towers::TowerSettings Tower;
+    // content/environments.json: the chapters' sceneries and the run and menu cameras.
+    Progression::EnvironmentContent Environment;
 };
+
+// Every run content file, validated, in the order the references need; empty on success, else the
+// one error line naming the file and the field.
+std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& content);
+
+// The chapters file's text read with the given enemy kinds (tests and tools).
+std::string LoadChaptersText(std::string_view text, std::string_view fileName, const Enemies::EnemyContent& enemies,
+                             Metagame::Progression::ProgressionSettings& progression);
 
 } // namespace Kav::Gameplay

@@ -1,24 +1,38 @@
 #include "gameplay/run/RunSceneBuilder.h"
 
 #include "engine/Engine.h"
+#include "gameplay/audio/AudioManager.h"
 #include "gameplay/enemies/EnemyManager.h"
+#include "gameplay/cameras/CameraManager.h"
+#include "gameplay/cameras/RunCameraBuilder.h"
+#include "gameplay/enemies/WaveSpawnerBuilder.h"
+#include "gameplay/environment/EnvironmentBuilder.h"
+#include "gameplay/environment/EnvironmentManager.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunContent.h"
 #include "gameplay/towers/Tower.h"
+#include "gameplay/towers/TowerBuilder.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 
 namespace Kav::Gameplay {
 
-void BuildRunScene(Eng::Engine& engine, const RunContent& content)
+void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::AudioClips* audio)
 {
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
     engine.CreateGameObject("PersistantData")
         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
 
+    // Before every object that plays sounds, so that the clips are published when they awake.
+    engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, true);
+
     GameplayManager::SceneReferences references;
-    references.Tower = engine.CreateGameObject("Tower")->AddComponent<Towers::Tower>();
-    references.EnemyManager = engine.CreateGameObject("EnemyManager")->AddComponent<Enemies::EnemyManager>();
+    Towers::Tower* tower = Towers::BuildTower(engine, content);
+    references.Tower = tower;
+    references.EnemyManager = Enemies::BuildWaveSpawner(engine, content);
+    references.EnvironmentManager = Progression::BuildEnvironment(engine, content.Environment);
+    references.CameraManager =
+        BuildRunCameras(engine, content.Environment.RunCameras, tower ? tower->References().CameraTargets.Get() : nullptr);
     references.GUIGameplayManager = engine.CreateGameObject("GUIGameplay")->AddComponent<GUI::GUIGameplayManager>();
     references.DelayStart = content.Gameplay.DelayStart;
 

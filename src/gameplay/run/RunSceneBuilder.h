@@ -1,10 +1,15 @@
 #pragma once
 // The builder of scene 1, the run: creates the registry (kept from an earlier scene when one
-// exists), the tower, the wave spawner, the HUD and, last, the run controller wired to them, whose
-// creation starts the run. Registered by the host with Engine::RegisterScene(1, ...).
+// exists), the audio manager, the tower, the wave spawner, the HUD and, last, the run controller
+// wired to them, whose creation starts the run. Registered by the host with
+// Engine::RegisterScene(1, ...).
 
 namespace Eng {
 class Engine;
+}
+
+namespace Kav::Audio {
+class AudioClips;
 }
 
 namespace Kav::Gameplay {
@@ -13,7 +18,8 @@ struct RunContent;
 
 inline constexpr int RUN_SCENE_INDEX = 1;
 
-// content must outlive the engine.
-void BuildRunScene(Eng::Engine& engine, const RunContent& content);
+// content and audio must outlive the engine. Without audio the run is silent (the clips stay as
+// they were published, normally unset).
+void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::AudioClips* audio = nullptr);
 
 } // namespace Kav::Gameplay

@@ -1,5 +1,7 @@
 #include "metagame/analytics/AnalyticsManager.h"
 
+#include "metagame/state/StartUpTrace.h"
+
 #include <array>
 #include <string_view>
 
@@ -30,7 +32,11 @@ Records& State()
 
 } // namespace
 
-void AnalyticsManager::InitializeAnalyticsManager() { State().Initialized = true; }
+void AnalyticsManager::InitializeAnalyticsManager()
+{
+    Kav::Metagame::StartUpTrace::Record("AnalyticsManager.InitializeAnalyticsManager");
+    State().Initialized = true;
+}
 
 bool AnalyticsManager::IsInitialized() { return State().Initialized; }
 

@@ -1,8 +1,56 @@
 #include "metagame/data/SaveSystem.h"
 
+#include "engine/DataDirectory.h"
+#include "engine/Log.h"
 #include "engine/Services.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
 namespace Kav::Metagame {
+
+namespace {
+
+std::filesystem::path g_DataDirectory;
+
+// Writes all bytes to a new file and flushes them to the disk; false with error set on failure.
+bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, std::string& error)
+{
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool written = true;
+    std::size_t offset = 0;
+    while (written && offset < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + offset, bytes.size() - offset);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            error = std::strerror(errno);
+            written = false;
+        } else {
+            offset += static_cast<std::size_t>(count);
+        }
+    }
+    if (written && ::fsync(descriptor) != 0) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (::close(descriptor) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    return written;
+}
+
+} // namespace
 
 void SaveSystem::SaveDataPP(std::string_view key, int32_t value) { Eng::Services::Preferences().SetInt(key, value); }
 
@@ -38,6 +86,71 @@ void SaveSystem::DeleteKey(std::string_view key)
     auto& store = Eng::Services::Preferences();
     if (store.HasKey(key))
         store.DeleteKey(key);
+}
+
+std::filesystem::path SaveSystem::DataDirectory()
+{
+    return g_DataDirectory.empty() ? Eng::DefaultDataDirectory() : g_DataDirectory;
+}
+
+void SaveSystem::SetDataDirectory(std::filesystem::path directory) { g_DataDirectory = std::move(directory); }
+
+std::filesystem::path SaveSystem::GetPath(std::string_view fileName) { return DataDirectory() / fileName; }
+
+bool SaveSystem::SaveData(std::string_view fileName, std::string_view bytes)
+{
+    const std::filesystem::path path = GetPath(fileName);
+    const std::filesystem::path directory = path.parent_path();
+    if (directory.empty()) {
+        Eng::Log::Error("Cannot save " + std::string(fileName) + ": no data directory");
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(directory, failure);
+    if (failure) {
+        Eng::Log::Error("Cannot create " + directory.string() + ": " + failure.message());
+        return false;
+    }
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    std::string error;
+    if (!WriteDurably(temporary, bytes, error)) {
+        Eng::Log::Error("Cannot write " + temporary.string() + ": " + error);
+        std::filesystem::remove(temporary, failure);
+        return false;
+    }
+    std::filesystem::rename(temporary, path, failure);
+    if (failure) {
+        Eng::Log::Error("Cannot replace " + path.string() + ": " + failure.message());
+        std::filesystem::remove(temporary, failure);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> SaveSystem::LoadData(std::string_view fileName)
+{
+    const std::filesystem::path path = GetPath(fileName);
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path, failure)) {
+        Eng::Log::Warning(path.string() + " not found!");
+        return std::nullopt;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    if (file.is_open())
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad()) {
+        Eng::Log::Error("Cannot read " + path.string());
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool SaveSystem::FileExists(std::string_view fileName)
+{
+    std::error_code failure;
+    return std::filesystem::is_regular_file(GetPath(fileName), failure);
 }
 
 } // namespace Kav::Metagame

@@ -1,9 +1,12 @@
 #pragma once
 // The thin storage layer under the saved sections: single values in the engine's preference store,
-// by key. Static; reaches the store installed by the running engine (Eng::Services), so it is usable
-// only while an engine lives. Main thread only.
+// by key, and whole-object files in the application's data directory. Static; the store is the one
+// installed by the running engine (Eng::Services), so those calls are usable only while an engine
+// lives. Main thread only.
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,23 @@ public:
     static bool HasKey(std::string_view key);
     // Deletes only a key that exists.
     static void DeleteKey(std::string_view key);
+
+    // The folder for whole-object files: the one the host set, else Eng::DefaultDataDirectory().
+    static std::filesystem::path DataDirectory();
+    // The host's data folder (--data-dir, tests); an empty path goes back to the default.
+    static void SetDataDirectory(std::filesystem::path directory);
+    // DataDirectory() / fileName.
+    static std::filesystem::path GetPath(std::string_view fileName);
+
+    // Replaces the file's whole content with bytes, atomically: a reader sees the old or the new
+    // content, never a mix (written to a temporary file beside it, then renamed over it). Creates
+    // the data folder when absent. False, with an error logged, when it cannot be written; the old
+    // file is then left as it was.
+    static bool SaveData(std::string_view fileName, std::string_view bytes);
+    // The file's whole content; nothing, with the warning path + " not found!", when it does not
+    // exist, and nothing with an error when it cannot be read.
+    static std::optional<std::string> LoadData(std::string_view fileName);
+    static bool FileExists(std::string_view fileName);
 };
 
 } // namespace Kav::Metagame

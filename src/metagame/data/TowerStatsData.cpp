@@ -1,8 +1,10 @@
 #include "metagame/data/TowerStatsData.h"
 
 #include "engine/Log.h"
+#include "metagame/data/CloudJsonReader.h"
 #include "metagame/data/SaveSystem.h"
 
+#include <iterator>
 #include <string>
 
 namespace Kav::Metagame {
@@ -27,7 +29,16 @@ constexpr e_TowerStats SAVED_STAT_ORDER[] = {
     e_TowerStats::ExpPerLevel,  e_TowerStats::GoldPerLevel,
 };
 
+// The cloud member of each stat level: the field name, in the same declared order.
+constexpr std::string_view SAVED_STAT_MEMBERS[] = {
+    "Damage",  "AttackSpeed", "CriticalChance", "CriticalMultiplier", "Range",       "DamageOverRange", "Health",
+    "HealthRegen", "Mana",    "ManaRegen",      "ExpGain",            "GoldGain",    "ExpPerLevel",     "GoldPerLevel",
+};
+static_assert(std::size(SAVED_STAT_MEMBERS) == std::size(SAVED_STAT_ORDER));
+
 } // namespace
+
+std::unique_ptr<TowerStatsData> TowerStatsData::CreateFresh() { return std::make_unique<TowerStatsData>(); }
 
 std::string_view TowerStatsData::StatKey(e_TowerStats stat)
 {
@@ -104,6 +115,33 @@ void TowerStatsData::SaveTowerStat(e_TowerStats stat, int32_t newLevel)
 int32_t TowerStatsData::GetTowerStatLevel(e_TowerStats stat) const
 {
     return IsSaved(stat) ? m_StatLevels[static_cast<std::size_t>(stat)] : 0;
+}
+
+nlohmann::ordered_json TowerStatsData::ToCloudJson() const
+{
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["OffensiveLock"] = OffensiveLock;
+    json["DefensiveLock"] = DefensiveLock;
+    json["MoneyLock"] = MoneyLock;
+    for (std::size_t i = 0; i < std::size(SAVED_STAT_ORDER); ++i)
+        json[std::string(SAVED_STAT_MEMBERS[i])] = m_StatLevels[static_cast<std::size_t>(SAVED_STAT_ORDER[i])];
+    return json;
+}
+
+std::unique_ptr<TowerStatsData> TowerStatsData::FromCloudJson(const nlohmann::ordered_json& json)
+{
+    auto section = CreateFresh();
+    CloudJsonReader reader(json, "towerStats");
+    reader.Int("OffensiveLock", section->OffensiveLock);
+    reader.Int("DefensiveLock", section->DefensiveLock);
+    reader.Int("MoneyLock", section->MoneyLock);
+    for (std::size_t i = 0; i < std::size(SAVED_STAT_ORDER); ++i)
+        reader.Int(SAVED_STAT_MEMBERS[i], section->m_StatLevels[static_cast<std::size_t>(SAVED_STAT_ORDER[i])]);
+    if (!reader.Ok()) {
+        Eng::Log::Error("Cloud towerStats data invalid: " + reader.Error());
+        return nullptr;
+    }
+    return section;
 }
 
 } // namespace Kav::Metagame

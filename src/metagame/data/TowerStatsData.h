@@ -5,8 +5,11 @@
 
 #include "gameplay/towers/e_TowerStats.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace Kav::Metagame {
@@ -41,6 +44,9 @@ public:
     int32_t DefensiveLock = 0;
     int32_t MoneyLock = 0;
 
+    // A freshly created section (every counter and level 0).
+    static std::unique_ptr<TowerStatsData> CreateFresh();
+
     void InitializeTowerStatsData();
     void SaveAll();
 
@@ -50,6 +56,13 @@ public:
 
     // The stored level of an upgradable stat (0 when never saved); 0 for other stats.
     int32_t GetTowerStatLevel(Towers::e_TowerStats stat) const;
+
+    // The cloud form: the three locks, then the fourteen levels under their field names
+    // (OffensiveLock ... Damage, AttackSpeed, ..., ExpGain, GoldGain, ExpPerLevel, GoldPerLevel).
+    nlohmann::ordered_json ToCloudJson() const;
+    // A new section read from a cloud copy; absent members keep the fresh values. nullptr, with an
+    // error logged, when the copy does not fit.
+    static std::unique_ptr<TowerStatsData> FromCloudJson(const nlohmann::ordered_json& json);
 
 private:
     // Indexed by e_TowerStats 0 to 13.

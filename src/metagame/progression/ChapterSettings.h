@@ -1,6 +1,14 @@
 #pragma once
-// Minimal collaborator, completed by the chapters issue: one chapter's content, with the fields the
-// run reads. Chapters are held by ProgressionSettings in play order.
+// One chapter's content: its identity, how many levels it holds, its scenery kind and environment,
+// and what its waves are made of (the enemy and boss roll tables, boss spacing, enemies per wave,
+// spawn delays). Chapters are held by ProgressionSettings in play order; the wave spawner rolls
+// the current chapter's tables and levels copies of its delay curves. Main thread only.
+
+#include "core/rolltables/RollTable.h"
+#include "core/rolltables/RollTableContent.h"
+#include "core/stats/AdvancedStat.h"
+#include "metagame/progression/ChapterEnvironment.h"
+#include "metagame/progression/e_GameplayType.h"
 
 #include <cstdint>
 #include <string>
@@ -11,23 +19,50 @@ class ContentReader;
 
 namespace Kav::Metagame::Progression {
 
+// A pair of whole numbers, (minimum, maximum).
+struct IntPair {
+    int32_t x = 0;
+    int32_t y = 0;
+    constexpr bool operator==(const IntPair&) const = default;
+};
+
 class ChapterSettings {
 public:
     std::string LevelID;   // stable identifier: save keys and analytics
     std::string LevelName; // display name
+    e_GameplayType GameplayType = e_GameplayType::Tower;
     int32_t StartingEnemyLevel = 0;
     int32_t MaxLevel = 1; // levels in the chapter
+    ChapterEnvironment Environment;
     // Boss on every global level that is a multiple of this; 0 none, -1 every level.
     int32_t BossEveryWave = 0;
+    // Enemies of a wave: from x up to but not including y (x when they are equal).
+    IntPair EnemiesPerWave;
+    // Seconds after each spawn, levelled by the position inside the chapter.
+    Core::Stats::AdvancedStat SpawnDelayMin;
+    Core::Stats::AdvancedStat SpawnDelayMax;
+
+    // Enemy kinds of the waves and the bosses, rolled at the global level number.
+    Core::RollTables::RollTable& EnemyRollTable() { return m_EnemyRollTable; }
+    Core::RollTables::RollTable& BossRollTable() { return m_BossRollTable; }
+    const Core::RollTables::RollTable& EnemyRollTable() const { return m_EnemyRollTable; }
+    const Core::RollTables::RollTable& BossRollTable() const { return m_BossRollTable; }
+    bool IsMoving() const { return GameplayType != e_GameplayType::Tower; }
 
     // Position in the chapter list, set by the progression.
     int32_t Index() const { return m_Index; }
     void InitializeChapterSettings(int32_t index) { m_Index = index; }
 
 private:
+    Core::RollTables::RollTable m_EnemyRollTable;
+    Core::RollTables::RollTable m_BossRollTable;
     int32_t m_Index = 0;
 };
 
-void Read(Eng::ContentReader& reader, ChapterSettings& chapter);
+// Every field but the roll tables is optional with the defaults above. With a resolver the two roll
+// tables are read, their items being enemy kinds by name; a chapter whose waves have enemies needs
+// an enemy table with entries, and one with bosses a boss table too. Without a resolver (null) the
+// roll tables are allowed and left empty.
+void Read(Eng::ContentReader& reader, ChapterSettings& chapter, const Core::RollTables::RollItemResolver& resolver);
 
 } // namespace Kav::Metagame::Progression

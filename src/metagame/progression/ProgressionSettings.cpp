@@ -1,10 +1,13 @@
 #include "metagame/progression/ProgressionSettings.h"
 
+#include "core/stats/AdvancedStatContent.h"
 #include "engine/ContentReader.h"
 #include "engine/Log.h"
 #include "metagame/data/GameData.h"
 #include "metagame/data/PlayerCloudData.h"
 #include "metagame/state/PersistantData.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cassert>
 #include <set>
@@ -13,6 +16,12 @@
 namespace Kav::Metagame::Progression {
 
 const ChapterSettings& ProgressionSettings::CurrentChapter() const
+{
+    assert(!AllChapters.empty() && "the chapter list is validated non-empty at load");
+    return AllChapters[static_cast<std::size_t>(m_CurrentChapter)];
+}
+
+ChapterSettings& ProgressionSettings::CurrentChapter()
 {
     assert(!AllChapters.empty() && "the chapter list is validated non-empty at load");
     return AllChapters[static_cast<std::size_t>(m_CurrentChapter)];
@@ -80,21 +89,47 @@ int32_t ProgressionSettings::LevelsBefore(int32_t chapterIndex) const
     return sum;
 }
 
-void Read(Eng::ContentReader& reader, ChapterSettings& chapter)
+namespace {
+
+constexpr Eng::ContentEnumName<e_GameplayType> GAMEPLAY_TYPE_NAMES[] = {
+    {"Tower", e_GameplayType::Tower},
+    {"Cart", e_GameplayType::Cart},
+    {"Ship", e_GameplayType::Ship},
+};
+
+constexpr std::string_view ENEMY_ROLL_TABLE_FIELD = "EnemyRollTable";
+constexpr std::string_view BOSS_ROLL_TABLE_FIELD = "BossRollTable";
+
+IntPair ReadIntPair(Eng::ContentReader reader)
 {
-    reader.Required("LevelID", chapter.LevelID);
-    if (chapter.LevelID.empty())
-        reader.Field("LevelID").Fail("a non-empty string");
-    reader.Required("LevelName", chapter.LevelName);
-    reader.Required("StartingEnemyLevel", chapter.StartingEnemyLevel, Eng::AtLeast(0));
-    reader.Required("MaxLevel", chapter.MaxLevel, Eng::AtLeast(1));
-    reader.Optional("BossEveryWave", chapter.BossEveryWave, Eng::AtLeast(-1));
+    if (reader.ArraySize() != 2)
+        reader.Fail("[x, y] (two whole numbers)");
+    IntPair pair;
+    reader.Element(0).Get(pair.x, Eng::AtLeast(0));
+    reader.Element(1).Get(pair.y, Eng::AtLeast(0));
+    if (pair.y < pair.x)
+        reader.Fail("[x, y] with x not above y");
+    return pair;
 }
 
-void Read(Eng::ContentReader& reader, ProgressionSettings& progression)
+Eng::Vector3 ReadVector3(Eng::ContentReader reader)
+{
+    if (reader.ArraySize() != 3)
+        reader.Fail("[x, y, z] (three numbers)");
+    Eng::Vector3 vector;
+    reader.Element(0).Get(vector.x);
+    reader.Element(1).Get(vector.y);
+    reader.Element(2).Get(vector.z);
+    return vector;
+}
+
+void ReadChapters(Eng::ContentReader& reader, ProgressionSettings& progression,
+                  const Core::RollTables::RollItemResolver& resolveEnemy)
 {
     reader.Required("EndGameLevelOffsetAdd", progression.m_EndGameLevelOffsetAdd, Eng::AtLeast(0));
-    reader.Required("Chapters", progression.AllChapters);
+    reader.Required("Chapters", progression.AllChapters, [&](Eng::ContentReader& chapterReader, ChapterSettings& chapter) {
+        Read(chapterReader, chapter, resolveEnemy);
+    });
     if (progression.AllChapters.empty())
         reader.Field("Chapters").Fail("an array of at least one chapter");
     std::set<std::string> ids;
@@ -102,6 +137,81 @@ void Read(Eng::ContentReader& reader, ProgressionSettings& progression)
         if (!ids.insert(progression.AllChapters[i].LevelID).second)
             reader.Field("Chapters").Element(i).Field("LevelID").Fail("a LevelID used by no other chapter");
         progression.AllChapters[i].InitializeChapterSettings(static_cast<int32_t>(i));
+    }
+}
+
+} // namespace
+
+void Read(Eng::ContentReader& reader, ChapterEnvironment& environment)
+{
+    reader.Optional("Name", environment.Name);
+    reader.Optional("SpawnRadius", environment.SpawnRadius, Eng::AtLeast(0));
+    if (reader.Has("SpawnPoints")) {
+        Eng::ContentReader points = reader.Field("SpawnPoints");
+        environment.SpawnPoints.resize(points.ArraySize());
+        for (std::size_t i = 0; i < environment.SpawnPoints.size(); ++i)
+            environment.SpawnPoints[i] = ReadVector3(points.Element(i));
+    }
+    reader.Optional("EnemySpeedMultiplier", environment.EnemySpeedMultiplier, Eng::GreaterThan(0));
+}
+
+void Read(Eng::ContentReader& reader, ChapterSettings& chapter, const Core::RollTables::RollItemResolver& resolver)
+{
+    reader.Required("LevelID", chapter.LevelID);
+    if (chapter.LevelID.empty())
+        reader.Field("LevelID").Fail("a non-empty string");
+    reader.Required("LevelName", chapter.LevelName);
+    reader.Optional("GameplayType", chapter.GameplayType, GAMEPLAY_TYPE_NAMES);
+    reader.Required("StartingEnemyLevel", chapter.StartingEnemyLevel, Eng::AtLeast(0));
+    reader.Required("MaxLevel", chapter.MaxLevel, Eng::AtLeast(1));
+    reader.Optional("Environment", chapter.Environment);
+    reader.Optional("BossEveryWave", chapter.BossEveryWave, Eng::AtLeast(-1));
+    if (reader.Has("EnemiesPerWave"))
+        chapter.EnemiesPerWave = ReadIntPair(reader.Field("EnemiesPerWave"));
+    reader.Optional("SpawnDelayMin", chapter.SpawnDelayMin);
+    reader.Optional("SpawnDelayMax", chapter.SpawnDelayMax);
+
+    if (!resolver) {
+        reader.Ignore(ENEMY_ROLL_TABLE_FIELD);
+        reader.Ignore(BOSS_ROLL_TABLE_FIELD);
+        return;
+    }
+    const auto readTable = [&](Eng::ContentReader& tableReader, Core::RollTables::RollTable& table) {
+        Core::RollTables::ReadRollTable(tableReader, resolver, table);
+    };
+    reader.Optional(ENEMY_ROLL_TABLE_FIELD, chapter.EnemyRollTable(), readTable);
+    reader.Optional(BOSS_ROLL_TABLE_FIELD, chapter.BossRollTable(), readTable);
+
+    // A wave that may have enemies must be able to roll them; a boss comes after a regular spawn.
+    const bool hasEnemies = chapter.EnemiesPerWave.y > 0;
+    if (hasEnemies && chapter.EnemyRollTable().GetItems().empty())
+        reader.Field(ENEMY_ROLL_TABLE_FIELD).Fail("a roll table with at least one enemy (EnemiesPerWave is above 0)");
+    if (hasEnemies && chapter.BossEveryWave != 0) {
+        if (chapter.EnemiesPerWave.x < 1)
+            reader.Field("EnemiesPerWave").Fail("[x, y] with x of 1 or more (a boss comes after a regular spawn)");
+        if (chapter.BossRollTable().GetItems().empty())
+            reader.Field(BOSS_ROLL_TABLE_FIELD).Fail("a roll table with at least one boss (BossEveryWave is not 0)");
+    }
+}
+
+void Read(Eng::ContentReader& reader, ProgressionSettings& progression,
+          const Core::RollTables::RollItemResolver& resolveEnemy)
+{
+    ReadChapters(reader, progression, resolveEnemy);
+}
+
+void Read(Eng::ContentReader& reader, ProgressionSettings& progression)
+{
+    ReadChapters(reader, progression, nullptr);
+    const Eng::ContentReader chapters = reader.Field("Chapters");
+    for (std::size_t i = 0; i < chapters.ArraySize(); ++i) {
+        const nlohmann::json& chapter = chapters.Element(i).Json();
+        if (chapter.contains(ENEMY_ROLL_TABLE_FIELD) || chapter.contains(BOSS_ROLL_TABLE_FIELD)) {
+            Eng::Log::Warning(std::string(reader.File()) +
+                              ": the chapters' roll tables are not read without the enemy kinds; "
+                              "their waves have no enemies");
+            return;
+        }
     }
 }
 

@@ -26,6 +26,7 @@ public:
 
     // In the menu the furthest unlocked chapter; in a run the chapter being played.
     const ChapterSettings& CurrentChapter() const;
+    ChapterSettings& CurrentChapter();
     int32_t CurrentChapterIndex() const { return m_CurrentChapter; }
     // First level of the run: 0, or the levels skipped by super speed.
     int32_t StartingLevel() const { return m_StartingLevel; }
@@ -50,6 +51,12 @@ private:
     int32_t m_EndGameLevelOffset = 0;
 };
 
+// content/chapters.json with the enemy kinds that the chapters' roll tables name (resolveEnemy
+// gives null for an unknown name).
+void Read(Eng::ContentReader& reader, ProgressionSettings& progression,
+          const Core::RollTables::RollItemResolver& resolveEnemy);
+// The chapters without their enemies: the roll tables are left empty, with one warning line when a
+// chapter has them. Runs load the chapters with the enemy kinds (Gameplay::LoadRunContent).
 void Read(Eng::ContentReader& reader, ProgressionSettings& progression);
 
 } // namespace Kav::Metagame::Progression

@@ -1,5 +1,7 @@
 #include "metagame/quests/QuestSettings.h"
 
+#include "metagame/state/StartUpTrace.h"
+
 namespace Kav::Metagame::Quests {
 
 void QuestSettings::QuestTrigger(e_QuestTrigger trigger, int32_t progress)
@@ -9,7 +11,7 @@ void QuestSettings::QuestTrigger(e_QuestTrigger trigger, int32_t progress)
         ReachLevelAchievement.ProgressQuest(progress);
 }
 
-void QuestSettings::InitializeQuestManager() {}
+void QuestSettings::InitializeQuestManager() { StartUpTrace::Record("QuestSettings.InitializeQuestManager"); }
 
 void QuestSettings::ClearCallbacks() {}
 

@@ -21,6 +21,8 @@ public:
 
     // The achievement whose progress tells the run whether a new level counts as reached.
     Quest ReachLevelAchievement{"ReachLevel", e_QuestTrigger::ReachLevel, 0};
+    // The quest that the menu tutorial completes.
+    Quest TutorialQuest{"Tutorial", e_QuestTrigger::Tutorial, 0};
 
     void QuestTrigger(e_QuestTrigger trigger, int32_t progress);
     void InitializeQuestManager();

@@ -1,18 +1,42 @@
 #include "metagame/state/PersistantData.h"
 
+#include "cards/BoostersSettings.h"
+#include "cards/CardSettings.h"
+#include "cloud/ServicesManager.h"
+#include "core/systems/Rounding.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/ads/KestrovaAdManager.h"
 #include "metagame/analytics/AnalyticsManager.h"
 #include "metagame/currencies/PlayerData.h"
+#include "metagame/data/GameData.h"
 #include "metagame/data/PlayerCloudData.h"
+#include "metagame/data/PlayerDataCatalogue.h"
+#include "metagame/notifications/NotificationsManager.h"
+#include "metagame/privacy/SocialSdk.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
+#include "metagame/settings/SettingsManager.h"
+#include "metagame/state/KitFacade.h"
+#include "metagame/state/StartUpTrace.h"
+#include "ui/core/GUICore.h"
+#include "ui/core/GUIGroup.h" // GUIPopupWindow.h needs it complete
+#include "ui/core/GUIPopupWindow.h"
 
 #include <cassert>
+#include <string>
 
 namespace Kav::Metagame {
+
+namespace {
+
+constexpr int MENU_SCENE = 0;
+constexpr std::string_view SUPER_SPEED_PLACEMENT = "SuperSpeed";
+
+} // namespace
 
 PersistantData::PersistantData(const Towers::TowerStats& towerStats,
                                const Gameplay::GameplaySettings& gameplaySettings,
@@ -20,7 +44,11 @@ PersistantData::PersistantData(const Towers::TowerStats& towerStats,
     : m_TowerStats(std::make_unique<Towers::TowerStats>(towerStats)),
       m_GameplaySettings(std::make_unique<Gameplay::GameplaySettings>(gameplaySettings)),
       m_ProgressionSettings(std::make_unique<Progression::ProgressionSettings>(progressionSettings)),
+      m_CardSettings(std::make_unique<Cards::CardSettings>()),
       m_QuestSettings(std::make_unique<Quests::QuestSettings>()),
+      m_BoosterSettings(std::make_unique<Towers::BoostersSettings>()),
+      m_SettingsManager(std::make_unique<Metagame::SettingsManager>()),
+      m_NotificationsManager(std::make_unique<Metagame::NotificationsManager>()),
       m_PlayerData(std::make_unique<Metagame::PlayerData>())
 {
 }
@@ -31,6 +59,18 @@ Towers::TowerStats& PersistantData::GetTowerStats()
 {
     assert(Instance && "PersistantData::GetTowerStats without a registry");
     return *Instance->m_TowerStats;
+}
+
+Cards::CardSettings& PersistantData::GetCardSettings()
+{
+    assert(Instance && "PersistantData::GetCardSettings without a registry");
+    return *Instance->m_CardSettings;
+}
+
+Quests::QuestSettings& PersistantData::GetQuestSettings()
+{
+    assert(Instance && "PersistantData::GetQuestSettings without a registry");
+    return *Instance->m_QuestSettings;
 }
 
 Gameplay::GameplaySettings& PersistantData::GetGameplaySettings()
@@ -45,10 +85,22 @@ Progression::ProgressionSettings& PersistantData::GetProgressionSettings()
     return *Instance->m_ProgressionSettings;
 }
 
-Quests::QuestSettings& PersistantData::GetQuestSettings()
+Towers::BoostersSettings& PersistantData::GetBoosterSettings()
 {
-    assert(Instance && "PersistantData::GetQuestSettings without a registry");
-    return *Instance->m_QuestSettings;
+    assert(Instance && "PersistantData::GetBoosterSettings without a registry");
+    return *Instance->m_BoosterSettings;
+}
+
+Metagame::SettingsManager& PersistantData::GetSettingsManager()
+{
+    assert(Instance && "PersistantData::GetSettingsManager without a registry");
+    return *Instance->m_SettingsManager;
+}
+
+Metagame::NotificationsManager& PersistantData::GetNotificationsManager()
+{
+    assert(Instance && "PersistantData::GetNotificationsManager without a registry");
+    return *Instance->m_NotificationsManager;
 }
 
 Metagame::PlayerData& PersistantData::GetPlayerData()
@@ -76,34 +128,140 @@ void PersistantData::OnDestroy()
     Instance = nullptr;
     s_FirstStart = true;
     s_GameState = e_GameState::Menu;
+    s_PrivacyInitialized = false;
+    s_AccumulatedTimeInGame = 0;
+    s_OnSecondTick.Clear();
+    HCModeEnabled = false;
+    PerksUnlocked = false;
+    EquipmentUnlocked = false;
+    NewLevelSystem = true;
+    CloudSaveSecondsCounter = 0;
+
     PlayerCloudData::ClearSlots();
     Analytics::AnalyticsManager::ClearRecorded();
     KestrovaAdManager::ResetStandIn();
+    Cloud::ServicesManager::ResetStandIn();
+    Privacy::SocialSdk::ResetStandIn();
+    KitFacade::Reset();
+    StartUpTrace::SetRecorder({});
+}
+
+void PersistantData::OnApplicationFocus(bool focused)
+{
+    if (!focused)
+        SaveGameTime();
 }
 
 void PersistantData::InitializePersistantData()
 {
+    // 1. The previous scene's buttons are gone.
+    Core::GUI::GUICore::ClearGUICore();
+
+    // 2. The registry owns its settings objects; the saved sections only need their identifiers.
+    InstallSaveCatalogue();
+
+    // 3.
     m_TowerStats->ClearCallbacks();
     m_PlayerData->ClearCallbacks();
     m_QuestSettings->ClearCallbacks();
 
-    s_GameState = GetEngine().ActiveScene() == 0 ? e_GameState::Menu : e_GameState::Gameplay;
+    // 4.
+    s_GameState = GetEngine().ActiveScene() == MENU_SCENE ? e_GameState::Menu : e_GameState::Gameplay;
 
+    // 5.
     PlayerCloudData::LoadLocalData();
     m_PlayerData->InitialDataLoad();
 
+    // 6. The gameplay settings have nothing to initialise yet; they would come after the chapters.
+    StartUpTrace::Record("TowerStats.InitializeTowerStats");
     m_TowerStats->InitializeTowerStats();
+    m_CardSettings->InitializeCardSettings();
     m_QuestSettings->InitializeQuestManager();
+    StartUpTrace::Record("ProgressionSettings.InitializeProgressionSettings");
     m_ProgressionSettings->InitializeProgressionSettings();
+    m_SettingsManager->InitializeSettingsManager();
+    m_BoosterSettings->InitializeBoosterSettings();
+    m_NotificationsManager->InitializeNotificationsManager();
 
-    if (s_FirstStart && !Analytics::AnalyticsManager::IsInitialized())
+    // 7. Back in the menu after a run: what the run changed goes to the cloud. The item settings
+    // join here with the equipment, behind EquipmentUnlocked.
+    if (s_GameState == e_GameState::Menu && !s_FirstStart)
+        Cloud::ServicesManager::PushDataToCloud();
+
+    // 8.
+    Metagame::GUI::GUIPopupWindow::ResetOpenedPopups();
+
+    // 9. Once per process.
+    if (s_FirstStart && !m_SecondTick.IsRunning()) {
+        s_AccumulatedTimeInGame = 0;
+        KitFacade::Activate();
         Analytics::AnalyticsManager::InitializeAnalyticsManager();
+        StartUpTrace::Record("PersistantData.SecondTick");
+        m_SecondTick = StartSequence(SecondTick(), "PersistantData.SecondTick");
+    }
 }
 
 void PersistantData::InitializePersistantDataLate()
 {
+    StartUpTrace::Record("TowerStats.InitializeCallbacks");
     m_TowerStats->InitializeCallbacks();
     m_PlayerData->InitializePlayerDataCallbacks();
+    // The inventory loads here with the equipment, in the menu and behind EquipmentUnlocked.
+}
+
+void PersistantData::RegisterOnSecondTick(const Eng::Delegate<>& action) { s_OnSecondTick.Add(action); }
+
+void PersistantData::UnregisterOnSecondTick(const Eng::Delegate<>& action) { s_OnSecondTick.Remove(action); }
+
+void PersistantData::SaveGameTime()
+{
+    const auto runningSeconds =
+        static_cast<int32_t>(Core::Systems::RoundHalfEven(Eng::Services::Engine().RealTime()));
+    const int32_t added = runningSeconds - s_AccumulatedTimeInGame;
+    if (added <= 0)
+        return;
+    GameData* game = PlayerCloudData::Game();
+    if (!game) {
+        Eng::Log::Warning("Running time saved before the game data was loaded; it is counted later");
+        return;
+    }
+    game->AddTotalGameTime(added);
+    s_AccumulatedTimeInGame = runningSeconds;
+}
+
+void PersistantData::SetFPS(bool state)
+{
+    Eng::Services::Engine().SetTargetFrameRate(state ? HIGH_FRAME_RATE : LOW_FRAME_RATE);
+}
+
+Eng::Sequence PersistantData::SecondTick()
+{
+    co_await Eng::WaitReal(SECOND_TICK_SECONDS);
+    while (true) {
+        s_OnSecondTick.Invoke();
+        if (s_GameState == e_GameState::Menu) {
+            ++CloudSaveSecondsCounter;
+            if (CloudSaveSecondsCounter >= CLOUD_SAVE_INTERVAL_SECONDS)
+                Cloud::ServicesManager::PushDataToCloud();
+        }
+        co_await Eng::WaitReal(SECOND_TICK_SECONDS);
+    }
+}
+
+void PersistantData::InstallSaveCatalogue() const
+{
+    PlayerDataCatalogue catalogue;
+    for (const Progression::ChapterSettings& chapter : m_ProgressionSettings->AllChapters)
+        catalogue.ChapterLevelIds.push_back(chapter.LevelID);
+    catalogue.CappedAdPlacements.emplace_back(SUPER_SPEED_PLACEMENT);
+    for (const Towers::BlessingData* blessing : {&m_BoosterSettings->ExpBlessing, &m_BoosterSettings->DmgBlessing}) {
+        if (!blessing->AdPlacementID.empty())
+            catalogue.CappedAdPlacements.push_back(blessing->AdPlacementID);
+        if (!blessing->Booster.ID.empty())
+            catalogue.BoosterIds.push_back(blessing->Booster.ID);
+    }
+    // Cards, quests, the earlier level system and the advert cap window come with their settings.
+    PlayerCloudData::SetCatalogue(std::move(catalogue));
 }
 
 } // namespace Kav::Metagame

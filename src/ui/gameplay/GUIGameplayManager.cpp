@@ -1,6 +1,7 @@
 #include "ui/gameplay/GUIGameplayManager.h"
 
 #include "core/systems/FormatNumber.h"
+#include "core/systems/Rounding.h"
 #include "gameplay/run/GameplayManager.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/state/PersistantData.h"
@@ -45,6 +46,35 @@ void GUIGameplayManager::ShowFloatingTextLevel(const std::string& text) { m_Leve
 void GUIGameplayManager::ShowFloatingTextExp(Eng::Vector3 /*position*/, const std::string& text, bool /*worldPos*/)
 {
     m_FloatingExpTexts.push_back(text + " <sprite=0>");
+}
+
+void GUIGameplayManager::ShowFloatingText(Eng::Vector3 /*position*/, const std::string& text, bool /*worldPos*/,
+                                          float /*duration*/)
+{
+    m_FloatingTexts.push_back(text);
+}
+
+void GUIGameplayManager::ShowFloatingTextDamageTaken(Eng::Vector3 /*position*/, const std::string& text,
+                                                     bool /*worldPos*/)
+{
+    m_FloatingDamageTakenTexts.push_back(text);
+}
+
+void GUIGameplayManager::ShowFloatingTextHeal(Eng::Vector3 /*position*/, const std::string& text, bool /*worldPos*/)
+{
+    m_FloatingHealTexts.push_back("+" + text);
+}
+
+void GUIGameplayManager::UpdateHealthbar(float currentHealth, float maxHealth)
+{
+    m_HealthbarText = FormatNumber::NormalFormat(static_cast<float>(Core::Systems::RoundHalfEven(currentHealth))) +
+                      "/" + FormatNumber::NormalFormat(maxHealth);
+    m_HealthbarValue = maxHealth > 0.0f ? currentHealth / maxHealth : 0.0f;
+}
+
+void GUIGameplayManager::UpdateManabar(float currentMana, float maxMana)
+{
+    m_ManabarValue = maxMana > 0.0f ? currentMana / maxMana : 0.0f;
 }
 
 void GUIGameplayManager::InitializeLevelProgress(float timeToFirstLevel) { m_TimeToFirstLevel = timeToFirstLevel; }

@@ -43,6 +43,13 @@ public:
     // Floating texts; the level banner appears above the field.
     void ShowFloatingTextLevel(const std::string& text);
     void ShowFloatingTextExp(Eng::Vector3 position, const std::string& text, bool worldPos);
+    void ShowFloatingText(Eng::Vector3 position, const std::string& text, bool worldPos, float duration);
+    void ShowFloatingTextDamageTaken(Eng::Vector3 position, const std::string& text, bool worldPos);
+    void ShowFloatingTextHeal(Eng::Vector3 position, const std::string& text, bool worldPos);
+    // The tower's bars.
+    void UpdateHealthbar(float currentHealth, float maxHealth);
+    void UpdateManabar(float currentMana, float maxMana);
+    void AnimateHealtbar() { ++m_HealthbarPunches; }
     void InitializeLevelProgress(float timeToFirstLevel);
 
     void SetGameplayGroup(bool state) { m_GameplayGroupShown = state; }
@@ -76,6 +83,13 @@ public:
     // Every level banner and floating exp text shown, in order.
     const std::vector<std::string>& LevelTexts() const { return m_LevelTexts; }
     const std::vector<std::string>& FloatingExpTexts() const { return m_FloatingExpTexts; }
+    const std::vector<std::string>& FloatingTexts() const { return m_FloatingTexts; }
+    const std::vector<std::string>& FloatingDamageTakenTexts() const { return m_FloatingDamageTakenTexts; }
+    const std::vector<std::string>& FloatingHealTexts() const { return m_FloatingHealTexts; }
+    const std::string& HealthbarText() const { return m_HealthbarText; }
+    float HealthbarValue() const { return m_HealthbarValue; }
+    float ManabarValue() const { return m_ManabarValue; }
+    int32_t HealthbarPunches() const { return m_HealthbarPunches; }
     float TimeToFirstLevel() const { return m_TimeToFirstLevel; }
     bool GameplayGroupShown() const { return m_GameplayGroupShown; }
     bool GlobalFloatingTexts() const { return m_GlobalFloatingTexts; }
@@ -99,6 +113,13 @@ private:
     std::string m_GoldStatusText;
     std::vector<std::string> m_LevelTexts;
     std::vector<std::string> m_FloatingExpTexts;
+    std::vector<std::string> m_FloatingTexts;
+    std::vector<std::string> m_FloatingDamageTakenTexts;
+    std::vector<std::string> m_FloatingHealTexts;
+    std::string m_HealthbarText;
+    float m_HealthbarValue = 0.0f;
+    float m_ManabarValue = 0.0f;
+    int32_t m_HealthbarPunches = 0;
     float m_TimeToFirstLevel = 0.0f;
     bool m_GameplayGroupShown = true;
     bool m_GlobalFloatingTexts = false;

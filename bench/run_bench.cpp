@@ -1,0 +1,115 @@
+// Cost of one frame of a run with 10, 100 and 1,000 live enemies: the real run scene on the shipped
+// content, the tower shooting with every shot ricocheting, kills dropping coins. The field is kept
+// at the count by spawning after each frame (outside the timing); the tower is kept alive. The
+// simulator's own speed (game seconds per wall second) is printed by kav-sim.
+
+#include "core/stats/effects/StatEffect.h"
+#include "engine/Content.h"
+#include "engine/Engine.h"
+#include "engine/MemoryPreferenceStore.h"
+#include "engine/WallClock.h"
+#include "gameplay/audio/AudioClips.h"
+#include "gameplay/enemies/EnemyManager.h"
+#include "gameplay/enemies/EnemySettings.h"
+#include "gameplay/run/GameplayManager.h"
+#include "gameplay/run/RunContent.h"
+#include "gameplay/run/RunSceneBuilder.h"
+#include "gameplay/towers/Tower.h"
+#include "gameplay/towers/TowerStats.h"
+#include "metagame/state/PersistantData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr double STEP_SECONDS = 0.02;
+
+struct RunField {
+    Kav::Gameplay::RunContent Content;
+    Kav::Audio::AudioClips Audio;
+    Eng::MemoryPreferenceStore Store;
+    Eng::ManualWallClock Clock{Eng::MakeUtcTime(2026, 1, 1)};
+    std::unique_ptr<Eng::Engine> Engine;
+    Kav::Core::Stats::Effects::StatEffect RicochetChance{100.0f, Kav::Core::Stats::Effects::e_CalculationMethod::Add};
+    Kav::Core::Stats::Effects::StatEffect RicochetCount{2.0f, Kav::Core::Stats::Effects::e_CalculationMethod::Add};
+    const Kav::Metagame::Enemies::EnemySettings* Kind = nullptr;
+
+    explicit RunField(benchmark::State& state)
+    {
+        const std::filesystem::path dir(KAV_BENCH_CONTENT_DIR);
+        if (std::string error = Kav::Gameplay::LoadRunContent(dir, Content); !error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        if (auto audio = Eng::LoadContentFile<Kav::Audio::AudioClips>(dir, Kav::Audio::AUDIO_FILE))
+            Audio = std::move(audio).Value();
+        Kind = Content.Enemies.Find("Skeleton");
+        Eng::EngineConfig config;
+        config.Preferences = &Store;
+        config.WallClock = &Clock;
+        config.ClockFollowingRealTime = &Clock;
+        Engine = std::make_unique<Eng::Engine>(config);
+        Engine->RegisterScene(Kav::Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
+            Kav::Gameplay::BuildRunScene(engine, Content, &Audio);
+        });
+        Engine->LoadScene(Kav::Gameplay::RUN_SCENE_INDEX);
+        for (int i = 0; i < 250; ++i) // past the start delay, into level 1
+            Engine->Tick(STEP_SECONDS);
+        auto& stats = Kav::Metagame::PersistantData::GetTowerStats();
+        stats.RicochetChance.AddStatEffect(&RicochetChance);
+        stats.RicochetCount.AddStatEffect(&RicochetCount);
+    }
+
+    ~RunField()
+    {
+        if (Kav::Metagame::PersistantData::Instance) {
+            auto& stats = Kav::Metagame::PersistantData::GetTowerStats();
+            stats.RicochetChance.RemoveStatEffect(&RicochetChance);
+            stats.RicochetCount.RemoveStatEffect(&RicochetCount);
+        }
+    }
+
+    void KeepUp(int enemies)
+    {
+        auto* manager = Kav::Gameplay::Enemies::EnemyManager::Instance;
+        auto* tower = Kav::Gameplay::Towers::Tower::Instance;
+        if (!manager || !tower || !Kind)
+            return;
+        tower->SetHealth(Kav::Metagame::PersistantData::GetTowerStats().Health.Value());
+        for (int i = manager->CurrentEnemyCount(); i < enemies; ++i)
+            if (!manager->SpawnEnemy(*Kind, 1.0f + 0.002f * static_cast<float>(i % 500), false))
+                break;
+    }
+};
+
+void BM_RunFrame(benchmark::State& state)
+{
+    const int enemies = static_cast<int>(state.range(0));
+    RunField field(state);
+    if (!field.Engine)
+        return;
+    field.KeepUp(enemies);
+    for (int i = 0; i < 30; ++i) { // let the first shots and coins appear
+        field.Engine->Tick(STEP_SECONDS);
+        field.KeepUp(enemies);
+    }
+    for (auto _ : state) {
+        field.Engine->Tick(STEP_SECONDS);
+        state.PauseTiming();
+        field.KeepUp(enemies);
+        state.ResumeTiming();
+    }
+    const auto* manager = Kav::Gameplay::Enemies::EnemyManager::Instance;
+    state.counters["live_enemies"] = manager ? manager->CurrentEnemyCount() : 0;
+    state.counters["kills"] = manager ? manager->GetKilledEnemies() : 0;
+    state.counters["coins"] = manager ? static_cast<double>(manager->SpawnedGoldCoins().size()) : 0.0;
+    state.counters["objects"] = static_cast<double>(field.Engine->ObjectCount());
+    state.SetComplexityN(enemies);
+}
+
+BENCHMARK(BM_RunFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+
+} // namespace

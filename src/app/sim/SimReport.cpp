@@ -1,0 +1,64 @@
+#include "app/sim/SimReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+namespace Kav::App::Sim {
+
+namespace {
+
+double GameSecondsPerWallSecond(const SimRunResult& run)
+{
+    return run.WallSeconds > 0.0 ? run.GameSeconds / run.WallSeconds : 0.0;
+}
+
+// Two decimals keep the JSON readable and the same on every machine.
+double Rounded(double value) { return std::round(value * 100.0) / 100.0; }
+
+} // namespace
+
+std::string SimReport::TextLine(const SimRunResult& run)
+{
+    char line[320];
+    std::snprintf(line, sizeof(line),
+                  "run %d: level %d, kills %d, bosses %d, gold %d, exp %.0f, game seconds %.1f, wall seconds %.3f, "
+                  "%.0f game seconds per wall second%s",
+                  static_cast<int>(run.Run), static_cast<int>(run.LevelReached), static_cast<int>(run.Kills),
+                  static_cast<int>(run.Bosses), static_cast<int>(run.CollectedGold),
+                  static_cast<double>(run.CollectedExp), run.GameSeconds, run.WallSeconds,
+                  GameSecondsPerWallSecond(run), run.Finished ? "" : " (cut at the game-time cap)");
+    return line;
+}
+
+std::string SimReport::Json(const Simulator::Settings& settings, const std::vector<SimRunResult>& runs)
+{
+    nlohmann::ordered_json out;
+    out["seed"] = settings.Seed;
+    out["speed"] = settings.Speed;
+    out["step"] = settings.Step;
+    out["revive"] = settings.Player.Revive;
+    out["runs"] = nlohmann::ordered_json::array();
+    for (const SimRunResult& run : runs) {
+        out["runs"].push_back({
+            {"run", run.Run},
+            {"levelReached", run.LevelReached},
+            {"kills", run.Kills},
+            {"bosses", run.Bosses},
+            {"collectedGold", run.CollectedGold},
+            {"collectedExp", Rounded(run.CollectedExp)},
+            {"chapterSwitches", run.ChapterSwitches},
+            {"upgradesBought", run.UpgradesBought},
+            {"coinsTapped", run.CoinsTapped},
+            {"revived", run.Revived},
+            {"finished", run.Finished},
+            {"gameSeconds", Rounded(run.GameSeconds)},
+            {"wallSeconds", run.WallSeconds},
+            {"gameSecondsPerWallSecond", Rounded(GameSecondsPerWallSecond(run))},
+        });
+    }
+    return out.dump(2);
+}
+
+} // namespace Kav::App::Sim

@@ -1,0 +1,21 @@
+#pragma once
+// kav-sim's output: one text line per run, or one JSON object with a "runs" array.
+
+#include "app/sim/SimRunResult.h"
+#include "app/sim/Simulator.h"
+
+#include <string>
+#include <vector>
+
+namespace Kav::App::Sim {
+
+class SimReport {
+public:
+    // "run 1: level 14, kills 230, bosses 1, gold 512, exp 1234, game seconds 612.3, wall seconds
+    // 0.812, 754 game seconds per wall second"
+    static std::string TextLine(const SimRunResult& run);
+    // {"seed": .., "speed": .., "step": .., "runs": [{"run": 1, "levelReached": .., ...}]}
+    static std::string Json(const Simulator::Settings& settings, const std::vector<SimRunResult>& runs);
+};
+
+} // namespace Kav::App::Sim

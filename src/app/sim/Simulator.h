@@ -1,0 +1,69 @@
+#pragma once
+// Plays runs of scene 1 headless at a fixed step, as fast as the CPU allows, with the automatic
+// player, on one engine and one save carried from run to run. A run lasts from the load of the run
+// scene until the results have returned to the menu, or until the game-time cap. Owns the engine
+// and its simulated wall clock; the content and the save are the caller's and must outlive it.
+
+#include "app/sim/AutoPlayer.h"
+#include "app/sim/SimRunResult.h"
+#include "engine/WallClock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Eng {
+class Engine;
+}
+namespace Platform {
+class IPreferenceStore;
+}
+
+namespace Kav::App {
+struct GameContent;
+}
+
+namespace Kav::App::Sim {
+
+class Simulator {
+public:
+    struct Settings {
+        uint32_t Seed = 1;
+        // The game-speed factor the player picks in the run (1 to 5).
+        float Speed = 1.0f;
+        // Real seconds of one frame.
+        double Step = 0.02;
+        // Game seconds after which a run is cut short.
+        double MaxGameSeconds = 7200.0;
+        AutoPlayer::Settings Player;
+    };
+
+    // Progress of the current run, at most a few times per wall second: (run, level, game seconds).
+    using ProgressListener = std::function<void(int32_t, int32_t, double)>;
+
+    // The simulated wall clock starts at START_TIME, so that a seed always gives the same runs.
+    static Platform::UtcTime StartTime();
+
+    Simulator(const GameContent& content, Platform::IPreferenceStore& save, Settings settings);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    void SetProgressListener(ProgressListener listener) { m_Progress = std::move(listener); }
+
+    // Plays the next run to its end.
+    SimRunResult PlayRun();
+
+    Eng::Engine& Engine() { return *m_Engine; }
+
+private:
+    const GameContent& m_Content;
+    Settings m_Settings;
+    Eng::ManualWallClock m_Clock;
+    std::unique_ptr<Eng::Engine> m_Engine;
+    AutoPlayer m_Player;
+    ProgressListener m_Progress;
+    int32_t m_RunsPlayed = 0;
+};
+
+} // namespace Kav::App::Sim

@@ -1,0 +1,58 @@
+#include "metagame/menu/MenuSceneBuilder.h"
+
+#include "engine/Engine.h"
+#include "engine/effects/MaterialProperties.h"
+#include "gameplay/audio/AudioManager.h"
+#include "gameplay/run/RunContent.h"
+#include "metagame/cameras/CameraManager.h"
+#include "metagame/cameras/MenuCameraBuilder.h"
+#include "metagame/cameras/MenuCameraSettings.h"
+#include "metagame/menu/MenuSceneManager.h"
+#include "metagame/shop/MonetizationManager.h"
+#include "metagame/state/MetagameManager.h"
+#include "metagame/state/PersistantData.h"
+#include "metagame/tutorial/MetagameTutorial.h"
+#include "ui/menu/GUIMenuManager.h"
+
+namespace Kav::Metagame {
+
+namespace {
+
+Eng::Ref<MenuSceneManager> BuildBook(Eng::Engine& engine)
+{
+    Eng::GameObject* book = engine.CreateGameObject("Book");
+    MenuSceneManager::SceneReferences parts;
+    Eng::Transform& anchor = engine.CreateGameObject("ContentAnchor", &book->GetTransform())->GetTransform();
+    // Closed: the pages grow in when the book opens.
+    anchor.SetLocalScale(Eng::Vector3::Zero());
+    parts.ContentAnchor = &anchor;
+    parts.SceneObjects = &engine.CreateGameObject("SceneObjects")->GetTransform();
+    parts.Background = engine.CreateGameObject("Background")->AddComponent<Eng::MaterialProperties>();
+    Eng::GameObject* overlay = engine.CreateGameObject("LockedOverlay", &book->GetTransform());
+    overlay->SetActive(false);
+    parts.LockedOverlay = overlay;
+    return book->AddComponent<MenuSceneManager>(parts);
+}
+
+} // namespace
+
+void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, const MenuCameraSettings* cameras,
+                    const Audio::AudioClips* audio)
+{
+    // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
+    engine.CreateGameObject("PersistantData")
+        ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
+    engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
+
+    MetagameManager::SceneReferences references;
+    references.CameraManager = BuildMenuCameras(engine, cameras ? *cameras : MenuCameraSettings{});
+    references.Book = BuildBook(engine);
+    references.MenuManager = engine.CreateGameObject("GUIMenu")->AddComponent<GUI::GUIMenuManager>();
+    references.Monetization = engine.CreateGameObject("MonetizationManager")->AddComponent<MonetizationManager>();
+    references.MetagameTutorial =
+        engine.CreateGameObject("MetagameTutorial")->AddComponent<Tutorial::MetagameTutorial>();
+
+    engine.CreateGameObject("MetagameManager")->AddComponent<MetagameManager>(references);
+}
+
+} // namespace Kav::Metagame

@@ -1,0 +1,29 @@
+#pragma once
+// The builder of scene 0, the menu: creates the registry (kept from an earlier scene when one
+// exists), the audio manager, the camera controller, the book, the menu screen, the free rewards
+// and the menu tutorial and, last, the start-up controller wired to them, whose creation starts the
+// menu. Registered by the host with Engine::RegisterScene(0, ...).
+
+namespace Eng {
+class Engine;
+}
+namespace Kav::Audio {
+class AudioClips;
+}
+namespace Kav::Gameplay {
+struct RunContent;
+}
+
+namespace Kav::Metagame {
+
+struct MenuCameraSettings;
+
+inline constexpr int MENU_SCENE_INDEX = 0;
+
+// content, cameras and audio must outlive the engine; the registry is built from the run's content,
+// which both scenes share. Without camera settings the cameras stand at their defaults; without
+// audio the menu is silent.
+void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content,
+                    const MenuCameraSettings* cameras = nullptr, const Audio::AudioClips* audio = nullptr);
+
+} // namespace Kav::Metagame
