@@ -1,0 +1,82 @@
+// The panel's layout content: the shipped file builds a whole panel, and a bad field fails the load
+// with one line naming the file and the field.
+
+#include "ui/upgrades/UpgradePanelFixture.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace UpgradeTest {
+namespace {
+
+using Kav::Gameplay::GUI::UPGRADE_PANEL_LAYOUT_FILE;
+
+std::string ShippedText()
+{
+    std::ifstream file(CONTENT_DIR / UPGRADE_PANEL_LAYOUT_FILE);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct BadLayoutCase {
+    const char* Name;
+    std::string From; // unique text of the shipped file
+    std::string To;
+    std::string Error;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadLayoutCase& c) { return out << c.Name; }
+
+class BadLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
+
+TEST_P(BadLayoutTest, FailsWithOneLineNamingTheField)
+{
+    std::string text = ShippedText();
+    const std::size_t at = text.find(GetParam().From);
+    ASSERT_NE(at, std::string::npos) << GetParam().From;
+    ASSERT_EQ(text.find(GetParam().From, at + 1), std::string::npos) << "not unique: " << GetParam().From;
+    text.replace(at, GetParam().From.size(), GetParam().To);
+
+    const auto result = Eng::LoadContentText<UpgradePanelLayout>(text, "content/layouts/upgrade_panel.json");
+
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error(), "content/layouts/upgrade_panel.json: " + GetParam().Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadLayoutTest,
+    ::testing::Values(
+        BadLayoutCase{"UnknownStat", R"("Stat": "Damage")", R"("Stat": "Damge")",
+                      "Categories.Offensive.Lines[0][0].Stat: expected Damage, AttackSpeed, CriticalChance, "
+                      "CriticalMultiplier, Range, DamageOverRange, Health, HealthRegen, Mana, ManaRegen, GoldGain, "
+                      "ExpGain, ExpPerLevel or GoldPerLevel"},
+        BadLayoutCase{"StatTwice", R"("Stat": "ExpGain")", R"("Stat": "Damage")",
+                      "Categories.Money.Lines[2][0].Stat: expected a stat that no other cell shows"},
+        BadLayoutCase{"ColourOutOfRange", R"("MaxTextColor": [1, 1, 0, 1])", R"("MaxTextColor": [1, 1, 0, 2])",
+                      "MaxTextColor[3]: expected a number from 0 to 1"},
+        BadLayoutCase{"ShortColour", R"("TabSelectedColor": [0.98, 0.76, 0.22, 1])",
+                      R"("TabSelectedColor": [0.98, 0.76, 0.22])",
+                      "TabSelectedColor: expected an array of 4 numbers from 0 to 1 (red, green, blue, alpha)"},
+        BadLayoutCase{"MissingLineHeight", R"("LineHeight": 220,)", "", "LineHeight: expected a number greater than 0 (missing)"},
+        BadLayoutCase{"AnchorsCrossed", R"("AnchorMin": [0, 0],
+    "AnchorMax": [1, 0],
+    "Pivot": [0.5, 0],
+    "Position": [0, -700])",
+                      R"("AnchorMin": [0, 0.5],
+    "AnchorMax": [1, 0],
+    "Pivot": [0.5, 0],
+    "Position": [0, -700])",
+                      "RunPanel.AnchorMax: expected anchors at or above AnchorMin"},
+        BadLayoutCase{"EmptyLine", R"([
+          {
+            "Stat": "Mana",)",
+                      R"([], [
+          {
+            "Stat": "Mana",)",
+                      "Categories.Defensive.Lines[1]: expected an array of 1 or more cells"}),
+    [](const ::testing::TestParamInfo<BadLayoutCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
+} // namespace UpgradeTest
