@@ -39,6 +39,11 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
         return tower.Error();
     content.Tower = std::move(tower).Value();
 
+    GUI::GameplayHudLayout hud;
+    if (std::string error = GUI::LoadGameplayHudLayout(contentDir, hud); !error.empty())
+        return error;
+    content.HudLayout = std::move(hud);
+
     auto environment = Progression::LoadEnvironmentContent(contentDir);
     if (!environment)
         return environment.Error();

@@ -9,9 +9,11 @@
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/TowerSettings.h"
 #include "gameplay/towers/TowerStats.h"
+#include "ui/gameplay/GameplayHudLayout.h"
 #include "metagame/progression/ProgressionSettings.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,9 @@ struct RunContent {
     Towers::TowerSettings Tower;
     // content/environments.json: the chapters' sceneries and the run and menu cameras.
     Progression::EnvironmentContent Environment;
+    // content/layouts/gameplay_hud.json: the HUD's widgets; without it the HUD keeps its state only
+    // (the tests' small content).
+    std::optional<GUI::GameplayHudLayout> HudLayout;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

@@ -14,6 +14,7 @@
 #include "gameplay/towers/TowerBuilder.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
+#include "ui/gameplay/GameplayHudBuilder.h"
 
 namespace Kav::Gameplay {
 
@@ -33,7 +34,9 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     references.EnvironmentManager = Progression::BuildEnvironment(engine, content.Environment);
     references.CameraManager =
         BuildRunCameras(engine, content.Environment.RunCameras, tower ? tower->References().CameraTargets.Get() : nullptr);
-    references.GUIGameplayManager = engine.CreateGameObject("GUIGameplay")->AddComponent<GUI::GUIGameplayManager>();
+    references.GUIGameplayManager = content.HudLayout
+                                        ? GUI::BuildGameplayHud(engine, *content.HudLayout)
+                                        : engine.CreateGameObject("GUIGameplay")->AddComponent<GUI::GUIGameplayManager>();
     references.DelayStart = content.Gameplay.DelayStart;
 
     // The reach-level achievement is left to the controller: the registry that holds it may only

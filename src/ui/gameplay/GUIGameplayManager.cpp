@@ -1,68 +1,363 @@
 #include "ui/gameplay/GUIGameplayManager.h"
 
 #include "core/systems/FormatNumber.h"
+#include "core/systems/ObjectPool.h"
 #include "core/systems/Rounding.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Services.h"
+#include "engine/Transform.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "gameplay/audio/AudioClips.h"
+#include "gameplay/audio/AudioManager.h"
+#include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/run/GameplayManager.h"
+#include "gameplay/run/GameplaySettings.h"
+#include "metagame/data/GameData.h"
+#include "metagame/data/PlayerCloudData.h"
+#include "metagame/progression/ChapterSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/state/PersistantData.h"
+#include "ui/core/GUICore.h"
+#include "ui/core/GUIFloatingText.h"
+#include "ui/core/GUIGroup.h"
+#include "ui/core/GUIHealthBar.h"
+#include "ui/core/GUIScreenTransition.h"
+#include "ui/gameplay/GUIChapterProgressBar.h"
+#include "ui/gameplay/GUICloudScreenCover.h"
+#include "ui/gameplay/GUIPauseMenuPopup.h"
+#include "ui/gameplay/GUIScreenBlink.h"
 
 namespace Kav::Gameplay::GUI {
 
+using Core::GUI::GUICore;
+using Core::GUI::GUIFloatingText;
+using Core::GUI::GUIGroup;
+using Core::GUI::GUIHealthBar;
 using Core::Systems::FormatNumber;
+using Core::Systems::ObjectPool;
 
 namespace {
 
-// The banner's wait and the screen fade's length, as the widgets will animate them.
+// The banner's wait and the screen fade's length when the HUD has no widgets for them.
 constexpr float CHAPTER_CLEARED_DURATION_SECONDS = 1.5f;
 constexpr float TRANSITION_DURATION_SECONDS = 0.3f;
 
+constexpr float PUNCH_SECONDS = 0.1f;
+constexpr float HEALTHBAR_PUNCH_FACTOR = 1.6f;
+constexpr float ENEMY_STATUS_GROW_SECONDS = 0.3f;
+constexpr float FLOATING_RANDOM_RANGE = 0.2f;
+constexpr float GOLD_TEXT_OFFSET_X_MOVED = -60.0f;
+constexpr float GOLD_TEXT_OFFSET_Y_MOVED = 100.0f;
+constexpr float GOLD_TEXT_OFFSET_Y = 30.0f;
+constexpr Eng::Vector3 LEVEL_TEXT_WORLD_POINT{0.0f, 2.0f, 0.0f};
+
+// Banners: the intro stays this long before the HUD comes back; the cleared text pops in after a
+// delay; banners scale in from twice their size.
+constexpr float INTRO_SHOWN_SECONDS = 1.5f;
+constexpr float BANNER_START_SCALE = 2.0f;
+constexpr float BANNER_SCALE_SECONDS = 0.4f;
+constexpr float CLEARED_TEXT_DELAY_SECONDS = 0.3f;
+constexpr float CLEARED_TEXT_SECONDS = 0.2f;
+constexpr float CLEARED_TEXT_START_SCALE = 6.0f;
+
+using Kind = GUIFloatingText::e_TextColor;
+
+struct FloatingStyle {
+    Kind Color;
+    float FontSize;
+    float Duration; // < 0: the caller's
+    float Alpha;
+    float MoveY;
+    bool UpDown;
+    bool ScaleDown;
+};
+
+// Normal, Exp, Gold, Critical, DamageTaken, Level, Heal.
+constexpr FloatingStyle FLOATING_STYLES[] = {
+    {Kind::White, 25.0f, -1.0f, 0.8f, 110.0f, false, false}, {Kind::Purple, 25.0f, 0.6f, 0.8f, 110.0f, false, false},
+    {Kind::Yellow, 37.0f, 2.0f, 1.0f, 250.0f, false, false}, {Kind::Yellow, 40.0f, 0.6f, 1.0f, 0.0f, true, true},
+    {Kind::Red, 35.0f, 0.6f, 1.0f, 0.0f, true, true},        {Kind::White, 70.0f, 3.0f, 1.0f, 80.0f, true, true},
+    {Kind::Green, 25.0f, 0.6f, 1.0f, 200.0f, false, false},
+};
+
+int32_t TutorialPhase()
+{
+    const Metagame::GameData* game = Metagame::PlayerCloudData::Game();
+    return game ? game->TutorialPhase : 0;
+}
+
+void SetScale(Eng::Transform& transform, float scale) { transform.SetLocalScale({scale, scale, scale}); }
+
 } // namespace
+
+GUIGameplayManager::GUIGameplayManager() = default;
+
+GUIGameplayManager::GUIGameplayManager(Widgets widgets) : m_Widgets(std::move(widgets)) {}
+
+GUIGameplayManager::~GUIGameplayManager() = default;
 
 void GUIGameplayManager::InitializeGUIGameplayManager()
 {
     Instance = this;
+    ScreenBlink = m_Widgets.ScreenBlink.Get();
+    LevelProgress = m_Widgets.LevelProgress.Get();
+    ScreenTransition = m_Widgets.ScreenTransition.Get();
+    PauseMenuPopup = m_Widgets.PauseMenuPopup.Get();
+
+    if (Core::GUI::GUIScreenTransition* transition = ScreenTransition)
+        transition->FadeOut();
+    if (Eng::RectTransform* bar = m_Widgets.LevelStatusBarTransform.Get())
+        bar->SetLocalScale({1.0f, 0.0f});
+    if (Eng::Button* button = m_Widgets.GameSpeedForwardButton.Get())
+        GUICore::AddOnClick(*button, Eng::Delegate<>([this] { OnChangeTimeButton(true); }));
+    if (Eng::Button* button = m_Widgets.GameSpeedBackwardButton.Get())
+        GUICore::AddOnClick(*button, Eng::Delegate<>([this] { OnChangeTimeButton(false); }));
+    if (GUIPauseMenuPopup* pause = PauseMenuPopup) {
+        pause->InitializePauseMenuPopup();
+        if (GUIGroup* group = pause->Group())
+            group->ShowGroupImmediately(false);
+    }
+    if (GUICloudScreenCover* clouds = m_Widgets.CloudScreenCover.Get())
+        clouds->InitializeCloudScreenCover();
+    if (GUIGroup* banner = m_Widgets.ChapterClearedGroup.Get())
+        banner->ShowGroupImmediately(false);
+    if (Eng::Button* button = m_Widgets.PauseButton.Get())
+        GUICore::AddOnClick(*button, Eng::Delegate<>(this, &GUIGameplayManager::OnPauseButton));
+
+    GUIFloatingText* textTemplate = m_Widgets.FloatingTextTemplate.Get();
+    Eng::RectTransform* texts = m_Widgets.FloatingTextsTransform.Get();
+    if (textTemplate && texts && !m_FloatingTextPool)
+        m_FloatingTextPool = std::make_unique<ObjectPool<GUIFloatingText>>(textTemplate, FLOATING_TEXT_POOL_SIZE,
+                                                                           &texts->GetTransform());
+    GUIHealthBar* barTemplate = m_Widgets.EnemyHealthBarTemplate.Get();
+    Eng::RectTransform* bars = m_Widgets.EnemyHealthBarsTransform.Get();
+    if (barTemplate && bars && !m_EnemyHealthBars)
+        m_EnemyHealthBars = std::make_unique<ObjectPool<GUIHealthBar>>(barTemplate, ENEMY_HEALTH_BAR_POOL_SIZE,
+                                                                       &bars->GetTransform());
+    ShowButton(m_Widgets.SkipTutorialButton.Get(), false);
+
+    if (TutorialPhase() == 0) {
+        ShowButton(m_Widgets.PauseButton.Get(), false);
+        if (Eng::GameObject* speed = m_Widgets.GameSpeed.Get())
+            speed->SetActive(false);
+        if (GUIGroup* group = m_Widgets.LevelProgressGroup.Get())
+            group->ShowGroupImmediately(false);
+        if (Eng::Button* skip = m_Widgets.SkipTutorialButton.Get()) {
+            GUICore::AddOnClick(*skip, Eng::Delegate<>(this, &GUIGameplayManager::OnSkipTutorialButton));
+            StartSequence(ShowSkipTutorialAfterDelay(), "GUIGameplayManager.ShowSkipTutorial");
+        }
+    }
+
+    if (Eng::Button* button = m_Widgets.StartGameplayButton.Get())
+        GUICore::AddOnClick(*button, Eng::Delegate<>(this, &GUIGameplayManager::OnStartGameplayButton));
     m_StartButtonShown = Metagame::PersistantData::GetProgressionSettings().SuperSpeedSettings.UseSuperSpeed();
-    UpdateGoldStatusText(0.0f, false, 0.0f, false);
+    ShowButton(m_Widgets.StartGameplayButton.Get(), m_StartButtonShown);
+    if (m_StartButtonShown)
+        if (Eng::GameObject* speed = m_Widgets.GameSpeed.Get())
+            speed->SetActive(false);
+
+    m_GoldStatusText = FormatNumber::LetterFormat(0.0f);
+    SetText(m_Widgets.GoldStatusText.Get(), m_GoldStatusText);
     ShowChapterIntro();
+}
+
+Eng::Sequence GUIGameplayManager::ShowSkipTutorialAfterDelay()
+{
+    co_await Eng::Wait(SKIP_TUTORIAL_DELAY_SECONDS);
+    Eng::Button* skip = m_Widgets.SkipTutorialButton.Get();
+    if (!skip)
+        co_return;
+    // Above every other widget, popups included.
+    if (Eng::Transform* root = m_Widgets.Root.Get())
+        skip->GetTransform().SetParent(root, false);
+    skip->GetTransform().SetAsLastSibling();
+    ShowButton(skip, true);
+}
+
+void GUIGameplayManager::ShowButton(Eng::Button* button, bool state)
+{
+    if (button == m_Widgets.SkipTutorialButton.Get())
+        m_SkipTutorialButtonShown = state && button;
+    if (button)
+        button->GetGameObject().SetActive(state);
+}
+
+void GUIGameplayManager::SetText(Eng::Text* text, const std::string& value)
+{
+    if (text)
+        text->SetText(value);
+}
+
+void GUIGameplayManager::UpdateText(Eng::Text* text, float factor)
+{
+    if (!text)
+        return;
+    const auto [entry, added] = m_TextFontSizes.try_emplace(text, text->FontSize());
+    const float size = entry->second;
+    auto& tweens = Eng::TweenSystem::Of(GetEngine());
+    tweens.KillByTarget(text, false);
+    text->SetFontSize(size);
+    const auto get = [text] { return text->FontSize(); };
+    const auto set = [text](float value) { text->SetFontSize(value); };
+    tweens.To(get, set, size * factor, PUNCH_SECONDS).SetEase(Eng::e_Ease::OutQuad).SetTarget(text);
+    tweens.To(get, set, size, PUNCH_SECONDS).SetDelay(PUNCH_SECONDS).SetEase(Eng::e_Ease::OutQuad).SetTarget(text);
 }
 
 void GUIGameplayManager::UpdateGameSpeedText(float totalValue)
 {
     m_GameSpeedText = (totalValue > 2.0f ? "<color=yellow><size=120%>" : "") + FormatNumber::Format("0.##", totalValue) + "x";
+    UpdateText(m_Widgets.GameSpeedText.Get(), PUNCH_FACTOR);
+    SetText(m_Widgets.GameSpeedText.Get(), m_GameSpeedText);
 }
 
-void GUIGameplayManager::UpdateExpStatusText(float value) { m_ExpStatusText = FormatNumber::LetterFormat(value); }
+void GUIGameplayManager::UpdateExpStatusText(float value)
+{
+    m_ExpStatusText = FormatNumber::LetterFormat(value);
+    UpdateText(m_Widgets.ExpStatusText.Get(), PUNCH_FACTOR);
+    SetText(m_Widgets.ExpStatusText.Get(), m_ExpStatusText);
+}
 
-void GUIGameplayManager::UpdateDamageStatusText(float value) { m_DamageStatusText = FormatNumber::LetterFormat(value); }
+void GUIGameplayManager::UpdateDamageStatusText(float value)
+{
+    m_DamageStatusText = FormatNumber::LetterFormat(value);
+    UpdateText(m_Widgets.DamageStatusText.Get(), PUNCH_FACTOR);
+    SetText(m_Widgets.DamageStatusText.Get(), m_DamageStatusText);
+}
 
-void GUIGameplayManager::UpdateGoldStatusText(float value, bool /*moved*/, float /*addedValue*/,
-                                              bool /*showFloatingText*/)
+void GUIGameplayManager::UpdateGoldStatusText(float value, bool moved, float addedValue, bool showFloatingText)
 {
     m_GoldStatusText = FormatNumber::LetterFormat(value);
+    if (GetGameObject().ActiveInHierarchy() && !IsDestroying())
+        StartSequence(UpdateGoldTextAfterDelay(value, moved, addedValue, showFloatingText),
+                      "GUIGameplayManager.UpdateGoldText");
 }
 
-void GUIGameplayManager::ShowFloatingTextLevel(const std::string& text) { m_LevelTexts.push_back(text); }
+Eng::Sequence GUIGameplayManager::UpdateGoldTextAfterDelay(float value, bool moved, float addedValue,
+                                                           bool showFloatingText)
+{
+    co_await Eng::Wait(GOLD_TEXT_DELAY_SECONDS);
+    if (value > 0.0f)
+        Audio::AudioManager::PlaySound(Audio::AudioClips::GainGold);
+    Eng::Text* text = m_Widgets.GoldStatusText.Get();
+    UpdateText(text, PUNCH_FACTOR);
+    SetText(text, FormatNumber::LetterFormat(value));
+    if (!showFloatingText)
+        co_return;
+    Eng::Vector2 at;
+    if (text) {
+        const Eng::Vector2 center = text->GetGameObject().GetComponent<Eng::RectTransform>()->WorldCenter();
+        at = center;
+    }
+    at.x += moved ? GOLD_TEXT_OFFSET_X_MOVED : 0.0f;
+    at.y += moved ? GOLD_TEXT_OFFSET_Y_MOVED : GOLD_TEXT_OFFSET_Y;
+    ShowFloatingTextGold({at.x, at.y, 0.0f}, FormatNumber::LetterFormat(addedValue), false);
+}
 
-void GUIGameplayManager::ShowFloatingTextExp(Eng::Vector3 /*position*/, const std::string& text, bool /*worldPos*/)
+void GUIGameplayManager::SpawnFloatingText(e_FloatingKind kind, Eng::Vector3 position, bool worldPos,
+                                           const std::string& text, float duration)
+{
+    if (!m_FloatingTextPool)
+        return;
+    GUIFloatingText* floating = m_FloatingTextPool->GetAvailableObject();
+    Eng::RectTransform* container = m_Widgets.FloatingTextsTransform.Get();
+    if (!floating || !container)
+        return;
+    auto* rect = floating->GetGameObject().GetComponent<Eng::RectTransform>();
+    if (rect) {
+        // World points stand at the container's centre: the engine has no camera projection yet.
+        Eng::Vector2 local;
+        if (!worldPos)
+            if (const auto point = container->ScreenToLocal({position.x, position.y}))
+                local = *point;
+        rect->SetAnchoredPosition(local);
+    }
+    floating->GetTransform().SetAsLastSibling();
+    const FloatingStyle& style = FLOATING_STYLES[static_cast<std::size_t>(kind)];
+    floating->ShowFloatingText(text, style.Color, style.FontSize, style.Duration < 0.0f ? duration : style.Duration,
+                               true, FLOATING_RANDOM_RANGE, style.Alpha, style.MoveY, 0.0f, false, style.UpDown,
+                               style.ScaleDown);
+}
+
+void GUIGameplayManager::ShowFloatingTextLevel(const std::string& text)
+{
+    m_LevelTexts.push_back(text);
+    SpawnFloatingText(e_FloatingKind::Level, LEVEL_TEXT_WORLD_POINT, true, text, 0.0f);
+}
+
+void GUIGameplayManager::ShowFloatingTextExp(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
     m_FloatingExpTexts.push_back(text + " <sprite=0>");
+    SpawnFloatingText(e_FloatingKind::Exp, position, worldPos, m_FloatingExpTexts.back(), 0.0f);
 }
 
-void GUIGameplayManager::ShowFloatingText(Eng::Vector3 /*position*/, const std::string& text, bool /*worldPos*/,
-                                          float /*duration*/)
+void GUIGameplayManager::ShowFloatingText(Eng::Vector3 position, const std::string& text, bool worldPos,
+                                          float duration)
 {
     m_FloatingTexts.push_back(text);
+    SpawnFloatingText(e_FloatingKind::Normal, position, worldPos, text, duration);
 }
 
-void GUIGameplayManager::ShowFloatingTextDamageTaken(Eng::Vector3 /*position*/, const std::string& text,
-                                                     bool /*worldPos*/)
+void GUIGameplayManager::ShowFloatingTextDamageTaken(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
     m_FloatingDamageTakenTexts.push_back(text);
+    SpawnFloatingText(e_FloatingKind::DamageTaken, position, worldPos, text, 0.0f);
 }
 
-void GUIGameplayManager::ShowFloatingTextHeal(Eng::Vector3 /*position*/, const std::string& text, bool /*worldPos*/)
+void GUIGameplayManager::ShowFloatingTextHeal(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
     m_FloatingHealTexts.push_back("+" + text);
+    SpawnFloatingText(e_FloatingKind::Heal, position, worldPos, m_FloatingHealTexts.back(), 0.0f);
+}
+
+void GUIGameplayManager::ShowFloatingTextGold(Eng::Vector3 position, const std::string& text, bool worldPos)
+{
+    m_FloatingGoldTexts.push_back("+" + text + " <sprite=1>");
+    SpawnFloatingText(e_FloatingKind::Gold, position, worldPos, m_FloatingGoldTexts.back(), 0.0f);
+}
+
+void GUIGameplayManager::ShowFloatingTextCritical(Eng::Vector3 position, const std::string& text, bool worldPos)
+{
+    m_FloatingCriticalTexts.push_back(text);
+    SpawnFloatingText(e_FloatingKind::Critical, position, worldPos, text, 0.0f);
+}
+
+void GUIGameplayManager::UpdateEnemyStatusBar(int32_t /*level*/, float damage, float health)
+{
+    m_EnemyDamageText = FormatNumber::LetterFormat(damage);
+    m_EnemyHealthText = FormatNumber::LetterFormat(health);
+    SetText(m_Widgets.EnemyDamageText.Get(), m_EnemyDamageText);
+    SetText(m_Widgets.EnemyHealthText.Get(), m_EnemyHealthText);
+    if (Eng::RectTransform* bar = m_Widgets.LevelStatusBarTransform.Get()) {
+        auto& tweens = Eng::TweenSystem::Of(GetEngine());
+        tweens.KillByTarget(bar, false);
+        bar->SetLocalScale({1.0f, 0.0f});
+        tweens
+            .To([bar] { return bar->LocalScale().y; }, [bar](float y) { bar->SetLocalScale({1.0f, y}); }, 1.0f,
+                ENEMY_STATUS_GROW_SECONDS)
+            .SetEase(Eng::e_Ease::OutQuad)
+            .SetTarget(bar);
+    }
+}
+
+GUIHealthBar* GUIGameplayManager::RequestEnemyHealthBar(Eng::Vector3 enemyPosition)
+{
+    if (!m_EnemyHealthBars)
+        return nullptr;
+    GUIHealthBar* bar = m_EnemyHealthBars->GetAvailableObject();
+    if (!bar)
+        return nullptr;
+    // Like world-placed floating texts, the bar waits for a camera projection at the centre.
+    (void)enemyPosition;
+    if (auto* rect = bar->GetGameObject().GetComponent<Eng::RectTransform>())
+        rect->SetAnchoredPosition({0.0f, 0.0f});
+    bar->ShowHealthBar();
+    return bar;
 }
 
 void GUIGameplayManager::UpdateHealthbar(float currentHealth, float maxHealth)
@@ -70,24 +365,189 @@ void GUIGameplayManager::UpdateHealthbar(float currentHealth, float maxHealth)
     m_HealthbarText = FormatNumber::NormalFormat(static_cast<float>(Core::Systems::RoundHalfEven(currentHealth))) +
                       "/" + FormatNumber::NormalFormat(maxHealth);
     m_HealthbarValue = maxHealth > 0.0f ? currentHealth / maxHealth : 0.0f;
+    SetText(m_Widgets.HealthbarText.Get(), m_HealthbarText);
+    if (Eng::Slider* slider = m_Widgets.Healthbar.Get())
+        slider->SetNormalizedValue(m_HealthbarValue);
 }
 
 void GUIGameplayManager::UpdateManabar(float currentMana, float maxMana)
 {
     m_ManabarValue = maxMana > 0.0f ? currentMana / maxMana : 0.0f;
+    if (Eng::Slider* slider = m_Widgets.Manabar.Get())
+        slider->SetNormalizedValue(m_ManabarValue);
 }
 
-void GUIGameplayManager::InitializeLevelProgress(float timeToFirstLevel) { m_TimeToFirstLevel = timeToFirstLevel; }
+void GUIGameplayManager::AnimateHealtbar()
+{
+    ++m_HealthbarPunches;
+    UpdateText(m_Widgets.HealthbarText.Get(), HEALTHBAR_PUNCH_FACTOR);
+}
+
+void GUIGameplayManager::InitializeLevelProgress(float timeToFirstLevel)
+{
+    m_TimeToFirstLevel = timeToFirstLevel;
+    if (GUIChapterProgressBar* strip = m_Widgets.LevelProgress.Get())
+        strip->InitializeLevelProgress(timeToFirstLevel);
+    m_FollowedLevel = Metagame::PersistantData::GetProgressionSettings().StartingLevel();
+}
+
+void GUIGameplayManager::LevelReached(int32_t level, float timeToNextLevel)
+{
+    if (GUIChapterProgressBar* strip = m_Widgets.LevelProgress.Get())
+        strip->LevelReached(level, timeToNextLevel);
+}
+
+void GUIGameplayManager::LateUpdate() { FollowRunLevel(); }
+
+void GUIGameplayManager::FollowRunLevel()
+{
+    // The waves do not report levels to the strip: the HUD follows the run's level and the wave's
+    // boss state itself.
+    GUIChapterProgressBar* strip = m_Widgets.LevelProgress.Get();
+    const GameplayManager* run = GameplayManager::Instance;
+    if (!strip || !run)
+        return;
+    const Enemies::EnemyManager* enemies = Enemies::EnemyManager::Instance;
+    const int32_t level = run->CurrentLevel();
+    if (level > m_FollowedLevel) {
+        m_FollowedLevel = level;
+        if (enemies && enemies->BossLevel() && enemies->GameLevel() == level) {
+            m_FollowedBoss = true;
+            strip->BossLevelReached();
+        } else {
+            const GameplaySettings& settings = Metagame::PersistantData::GetGameplaySettings();
+            strip->LevelReached(level, settings.DelayBeforeWave() + settings.DelayAfterWave());
+        }
+    }
+    if (m_FollowedBoss && !(enemies && enemies->BossLevel())) {
+        m_FollowedBoss = false;
+        strip->StopBossLevelAnimation();
+    }
+}
+
+void GUIGameplayManager::ShowLevelProgress()
+{
+    if (GUIGroup* group = m_Widgets.LevelProgressGroup.Get())
+        group->ShowGroup(true);
+    if (Eng::GameObject* speed = m_Widgets.GameSpeed.Get())
+        speed->SetActive(true);
+}
+
+void GUIGameplayManager::SetGameplayGroup(bool state)
+{
+    m_GameplayGroupShown = state;
+    if (GUIGroup* group = m_Widgets.GameplayGroup.Get())
+        group->ShowGroup(state);
+}
+
+void GUIGameplayManager::SetUpgradeGroupState(bool state)
+{
+    if (GUIGroup* group = m_Widgets.UpgradesGroup.Get())
+        group->ShowGroup(state);
+}
+
+void GUIGameplayManager::SetGlobalFloatingTexts(bool state)
+{
+    m_GlobalFloatingTexts = state;
+    Eng::RectTransform* texts = m_Widgets.FloatingTextsTransform.Get();
+    if (!texts)
+        return;
+    Eng::Transform* parent = state ? m_Widgets.Root.Get() : nullptr;
+    if (!state)
+        if (GUIGroup* group = m_Widgets.GameplayGroup.Get())
+            parent = &group->GetTransform();
+    if (!parent)
+        return;
+    texts->GetTransform().SetParent(parent, false);
+    texts->GetTransform().SetAsLastSibling();
+}
+
+void GUIGameplayManager::ShowChapterIntro()
+{
+    ++m_ChapterIntrosShown;
+    GUIGroup* banner = m_Widgets.ChapterClearedGroup.Get();
+    if (!banner)
+        return;
+    if (GUIGroup* hud = m_Widgets.GameplayGroup.Get())
+        hud->ShowGroup(false);
+    SetText(m_Widgets.ChapterNameText.Get(), Metagame::PersistantData::GetProgressionSettings().CurrentChapter().LevelName);
+    if (Eng::Text* cleared = m_Widgets.ChapterClearedText.Get())
+        cleared->GetGameObject().SetActive(false);
+    auto& tweens = Eng::TweenSystem::Of(GetEngine());
+    if (Eng::Transform* frame = m_Widgets.ChapterBanner.Get()) {
+        tweens.KillByTarget(frame, false);
+        SetScale(*frame, BANNER_START_SCALE);
+        tweens.Scale(*frame, 1.0f, BANNER_SCALE_SECONDS).SetEase(Eng::e_Ease::OutBounce).SetRealTime(true);
+    }
+    banner->ShowGroup(true);
+    const Eng::Ref<GUIGameplayManager> self(this);
+    tweens
+        .DelayedCall(INTRO_SHOWN_SECONDS,
+                     [self] {
+                         GUIGameplayManager* live = self.Get();
+                         if (!live)
+                             return;
+                         if (GUIGroup* group = live->m_Widgets.ChapterClearedGroup.Get())
+                             group->ShowGroup(false);
+                         if (GUIGroup* hud = live->m_Widgets.GameplayGroup.Get())
+                             hud->ShowGroup(live->m_GameplayGroupShown);
+                     })
+        .SetRealTime(true)
+        .SetTarget(banner);
+}
 
 float GUIGameplayManager::ShowChapterCleared()
 {
     m_ChapterClearedShown = true;
+    GUIGroup* banner = m_Widgets.ChapterClearedGroup.Get();
+    if (!banner)
+        return CHAPTER_CLEARED_DURATION_SECONDS;
+    if (GUIGroup* hud = m_Widgets.GameplayGroup.Get())
+        hud->ShowGroup(false);
+    auto& tweens = Eng::TweenSystem::Of(GetEngine());
+    tweens.KillByTarget(banner, false);
+    if (Eng::Text* cleared = m_Widgets.ChapterClearedText.Get()) {
+        cleared->GetGameObject().SetActive(true);
+        Eng::Transform& transform = cleared->GetTransform();
+        tweens.KillByTarget(&transform, false);
+        SetScale(transform, CLEARED_TEXT_START_SCALE);
+        cleared->SetAlpha(0.0f);
+        tweens.Scale(transform, 1.0f, CLEARED_TEXT_SECONDS).SetDelay(CLEARED_TEXT_DELAY_SECONDS).SetRealTime(true);
+        tweens
+            .To([cleared] { return cleared->GetColor().a; }, [cleared](float alpha) { cleared->SetAlpha(alpha); },
+                1.0f, CLEARED_TEXT_SECONDS)
+            .SetDelay(CLEARED_TEXT_DELAY_SECONDS)
+            .SetRealTime(true)
+            .SetTarget(cleared);
+    }
+    if (Eng::Transform* frame = m_Widgets.ChapterBanner.Get()) {
+        tweens.KillByTarget(frame, false);
+        SetScale(*frame, BANNER_START_SCALE);
+        tweens.Scale(*frame, 1.0f, BANNER_SCALE_SECONDS).SetEase(Eng::e_Ease::OutBounce).SetRealTime(true);
+    }
+    banner->ShowGroup(true);
     return CHAPTER_CLEARED_DURATION_SECONDS;
 }
 
-float GUIGameplayManager::AnimateTransition(bool /*end*/, float /*delay*/)
+void GUIGameplayManager::HideChapterCleared()
+{
+    m_ChapterClearedShown = false;
+    if (GUIGroup* banner = m_Widgets.ChapterClearedGroup.Get())
+        banner->ShowGroup(false);
+}
+
+void GUIGameplayManager::ShowCloudScreenCover()
+{
+    ++m_CloudCoversShown;
+    if (GUICloudScreenCover* clouds = m_Widgets.CloudScreenCover.Get())
+        clouds->ShowCloudScreenCover();
+}
+
+float GUIGameplayManager::AnimateTransition(bool end, float delay)
 {
     m_TransitionStarted = true;
+    if (Core::GUI::GUIScreenTransition* transition = m_Widgets.ScreenTransition.Get())
+        return transition->AnimateTransition(end, delay);
     return TRANSITION_DURATION_SECONDS;
 }
 
@@ -108,11 +568,15 @@ void GUIGameplayManager::OnPauseButton()
     if (GameplayManager* run = GameplayManager::Instance)
         run->OnPauseMenu(true);
     m_PausePopupShown = true;
+    if (GUIPauseMenuPopup* pause = m_Widgets.PauseMenuPopup.Get())
+        pause->ShowPopupWindow();
 }
 
 void GUIGameplayManager::OnPauseMenuResume()
 {
     m_PausePopupShown = false;
+    if (GUIPauseMenuPopup* pause = m_Widgets.PauseMenuPopup.Get())
+        pause->HidePopupWindow();
     if (GameplayManager* run = GameplayManager::Instance)
         run->OnPauseMenu(false);
 }
@@ -126,6 +590,9 @@ void GUIGameplayManager::OnChangeTimeButton(bool forward)
 void GUIGameplayManager::OnStartGameplayButton()
 {
     m_StartButtonShown = false;
+    ShowButton(m_Widgets.StartGameplayButton.Get(), false);
+    if (Eng::GameObject* speed = m_Widgets.GameSpeed.Get())
+        speed->SetActive(true);
     if (GameplayManager* run = GameplayManager::Instance)
         run->ProceedToGameplay();
 }
@@ -136,10 +603,22 @@ void GUIGameplayManager::OnGameOverAdButton()
         run->ShowGameplayOverCollectAd();
 }
 
+void GUIGameplayManager::OnSkipTutorialButton()
+{
+    ShowButton(m_Widgets.SkipTutorialButton.Get(), false);
+    if (GameplayManager* run = GameplayManager::Instance)
+        run->SkipGameplayTutorial();
+}
+
 void GUIGameplayManager::OnDestroy()
 {
-    if (Instance == this)
-        Instance = nullptr;
+    if (Instance != this)
+        return;
+    Instance = nullptr;
+    ScreenBlink = nullptr;
+    LevelProgress = nullptr;
+    ScreenTransition = nullptr;
+    PauseMenuPopup = nullptr;
 }
 
 } // namespace Kav::Gameplay::GUI

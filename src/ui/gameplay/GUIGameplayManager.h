@@ -1,21 +1,106 @@
 #pragma once
-// Minimal collaborator, completed by the HUD issue: the run's screen controller without widgets. It
-// keeps what the screen would show (status texts, banners, popups and their values) so that tests
-// and the simulator can read it, and its buttons call back into the run controller. One per run
-// scene, published in Instance while it lives; initialised by the run controller at start-up.
+// The run's screen controller. It keeps what the screen shows (status texts, banners, popups and
+// their values) as read-outs for tests and the simulator, and drives the widgets BuildGameplayHud
+// gives it: bars, status texts, the enemy-strength bar, the level strip, pooled floating texts and
+// enemy health bars, banners, the cloud wipe, the white flash, the pause menu and the buttons, which
+// call back into the run controller. Without widgets (a bare component) it keeps the read-outs only.
+// One per run scene, published in Instance while it lives; initialised by the run controller at
+// start-up. The run controller, the tower, the enemies and the waves call it from any phase.
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Sequence.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace Eng {
+class Button;
+class GameObject;
+class RectTransform;
+class Slider;
+class Text;
+class Transform;
+} // namespace Eng
+
+namespace Kav::Core::GUI {
+class GUIFloatingText;
+class GUIGroup;
+class GUIHealthBar;
+class GUIScreenTransition;
+} // namespace Kav::Core::GUI
+
+namespace Kav::Core::Systems {
+template <class T>
+class ObjectPool;
+}
+
 namespace Kav::Gameplay::GUI {
+
+class GUIChapterProgressBar;
+class GUICloudScreenCover;
+class GUIPauseMenuPopup;
+class GUIScreenBlink;
 
 class GUIGameplayManager : public Eng::Behaviour {
 public:
+    static constexpr int32_t FLOATING_TEXT_POOL_SIZE = 10;
+    static constexpr int32_t ENEMY_HEALTH_BAR_POOL_SIZE = 5;
+    static constexpr float SKIP_TUTORIAL_DELAY_SECONDS = 4.0f;
+    static constexpr float GOLD_TEXT_DELAY_SECONDS = 0.5f;
+    static constexpr float PUNCH_FACTOR = 1.6f;
+
     static inline GUIGameplayManager* Instance = nullptr;
+    // Class-wide while the HUD lives (set at initialisation); null without widgets.
+    static inline GUIScreenBlink* ScreenBlink = nullptr;
+    static inline GUIChapterProgressBar* LevelProgress = nullptr;
+    static inline Core::GUI::GUIScreenTransition* ScreenTransition = nullptr;
+    static inline GUIPauseMenuPopup* PauseMenuPopup = nullptr;
+
+    // What the HUD drives; any of them may be missing.
+    struct Widgets {
+        Eng::Ref<Eng::Transform> Root;
+        Eng::Ref<Core::GUI::GUIGroup> GameplayGroup;
+        Eng::Ref<Core::GUI::GUIGroup> LevelProgressGroup;
+        Eng::Ref<Core::GUI::GUIGroup> UpgradesGroup;
+        Eng::Ref<Core::GUI::GUIGroup> ChapterClearedGroup;
+        Eng::Ref<Eng::Button> GameSpeedForwardButton;
+        Eng::Ref<Eng::Button> GameSpeedBackwardButton;
+        Eng::Ref<Eng::Button> PauseButton;
+        Eng::Ref<Eng::Button> StartGameplayButton;
+        Eng::Ref<Eng::Button> SkipTutorialButton;
+        Eng::Ref<Eng::Slider> Healthbar;
+        Eng::Ref<Eng::Slider> Manabar;
+        Eng::Ref<GUIChapterProgressBar> LevelProgress;
+        Eng::Ref<Eng::Text> HealthbarText;
+        Eng::Ref<Eng::Text> DamageStatusText;
+        Eng::Ref<Eng::Text> ExpStatusText;
+        Eng::Ref<Eng::Text> GoldStatusText;
+        Eng::Ref<Eng::Text> EnemyDamageText;
+        Eng::Ref<Eng::Text> EnemyHealthText;
+        Eng::Ref<Eng::Text> GameSpeedText;
+        Eng::Ref<Eng::Text> ChapterClearedText;
+        Eng::Ref<Eng::Text> ChapterNameText;
+        Eng::Ref<Eng::Transform> ChapterBanner;
+        Eng::Ref<Eng::RectTransform> LevelStatusBarTransform;
+        Eng::Ref<Eng::RectTransform> FloatingTextsTransform;
+        Eng::Ref<Eng::RectTransform> EnemyHealthBarsTransform;
+        Eng::Ref<Eng::GameObject> GameSpeed;
+        Eng::Ref<Core::GUI::GUIFloatingText> FloatingTextTemplate;
+        Eng::Ref<Core::GUI::GUIHealthBar> EnemyHealthBarTemplate;
+        Eng::Ref<GUIScreenBlink> ScreenBlink;
+        Eng::Ref<Core::GUI::GUIScreenTransition> ScreenTransition;
+        Eng::Ref<GUICloudScreenCover> CloudScreenCover;
+        Eng::Ref<GUIPauseMenuPopup> PauseMenuPopup;
+    };
+
+    GUIGameplayManager();
+    explicit GUIGameplayManager(Widgets widgets);
+    ~GUIGameplayManager() override;
 
     // What the results popup shows.
     struct GameOverPopupState {
@@ -46,19 +131,32 @@ public:
     void ShowFloatingText(Eng::Vector3 position, const std::string& text, bool worldPos, float duration);
     void ShowFloatingTextDamageTaken(Eng::Vector3 position, const std::string& text, bool worldPos);
     void ShowFloatingTextHeal(Eng::Vector3 position, const std::string& text, bool worldPos);
+    void ShowFloatingTextGold(Eng::Vector3 position, const std::string& text, bool worldPos);
+    void ShowFloatingTextCritical(Eng::Vector3 position, const std::string& text, bool worldPos);
+    // The enemy-strength bar grows in and shows the wave's averages.
+    void UpdateEnemyStatusBar(int32_t level, float damage, float health);
+    // A pooled bar shown at the enemy's place; null without widgets.
+    Core::GUI::GUIHealthBar* RequestEnemyHealthBar(Eng::Vector3 enemyPosition);
     // The tower's bars.
     void UpdateHealthbar(float currentHealth, float maxHealth);
     void UpdateManabar(float currentMana, float maxMana);
-    void AnimateHealtbar() { ++m_HealthbarPunches; }
+    void AnimateHealtbar();
     void InitializeLevelProgress(float timeToFirstLevel);
+    // The strip's step for a new level (see GUIChapterProgressBar); the HUD also follows the run's
+    // level itself, and a level already shown is ignored, so a caller may report it again.
+    void LevelReached(int32_t level, float timeToNextLevel);
+    void ShowLevelProgress();
 
-    void SetGameplayGroup(bool state) { m_GameplayGroupShown = state; }
-    void SetGlobalFloatingTexts(bool state) { m_GlobalFloatingTexts = state; }
+    // Fades the whole HUD; banners fade it too without changing this state.
+    void SetGameplayGroup(bool state);
+    void SetUpgradeGroupState(bool state);
+    // Floating texts above the popups (true) or under the HUD group (false).
+    void SetGlobalFloatingTexts(bool state);
     // Returns the seconds the caller waits for the banner.
     float ShowChapterCleared();
-    void HideChapterCleared() { m_ChapterClearedShown = false; }
-    void ShowCloudScreenCover() { ++m_CloudCoversShown; }
-    void ShowChapterIntro() { ++m_ChapterIntrosShown; }
+    void HideChapterCleared();
+    void ShowCloudScreenCover();
+    void ShowChapterIntro();
     // Starts the full-screen fade; returns its duration.
     float AnimateTransition(bool end, float delay);
 
@@ -75,6 +173,7 @@ public:
     void OnChangeTimeButton(bool forward);
     void OnStartGameplayButton();
     void OnGameOverAdButton();
+    void OnSkipTutorialButton();
 
     const std::string& GameSpeedText() const { return m_GameSpeedText; }
     const std::string& ExpStatusText() const { return m_ExpStatusText; }
@@ -86,6 +185,12 @@ public:
     const std::vector<std::string>& FloatingTexts() const { return m_FloatingTexts; }
     const std::vector<std::string>& FloatingDamageTakenTexts() const { return m_FloatingDamageTakenTexts; }
     const std::vector<std::string>& FloatingHealTexts() const { return m_FloatingHealTexts; }
+    const std::vector<std::string>& FloatingGoldTexts() const { return m_FloatingGoldTexts; }
+    const std::vector<std::string>& FloatingCriticalTexts() const { return m_FloatingCriticalTexts; }
+    const std::string& EnemyDamageText() const { return m_EnemyDamageText; }
+    const std::string& EnemyHealthText() const { return m_EnemyHealthText; }
+    bool SkipTutorialButtonShown() const { return m_SkipTutorialButtonShown; }
+    const Widgets& GetWidgets() const { return m_Widgets; }
     const std::string& HealthbarText() const { return m_HealthbarText; }
     float HealthbarValue() const { return m_HealthbarValue; }
     float ManabarValue() const { return m_ManabarValue; }
@@ -104,9 +209,33 @@ public:
     const GameOverPopupState& GameOverPopup() const { return m_GameOverPopup; }
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    enum class e_FloatingKind : int32_t { Normal, Exp, Gold, Critical, DamageTaken, Level, Heal };
+
+    void SpawnFloatingText(e_FloatingKind kind, Eng::Vector3 position, bool worldPos, const std::string& text,
+                           float duration);
+    // Font size to size x factor and back; the size is the one the text had when first punched.
+    void UpdateText(Eng::Text* text, float factor);
+    void SetText(Eng::Text* text, const std::string& value);
+    void ShowButton(Eng::Button* button, bool state);
+    void FollowRunLevel();
+    Eng::Sequence UpdateGoldTextAfterDelay(float value, bool moved, float addedValue, bool showFloatingText);
+    Eng::Sequence ShowSkipTutorialAfterDelay();
+
+    Widgets m_Widgets;
+    std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIFloatingText>> m_FloatingTextPool;
+    std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIHealthBar>> m_EnemyHealthBars;
+    std::map<const Eng::Text*, float> m_TextFontSizes;
+    int32_t m_FollowedLevel = 0;
+    bool m_FollowedBoss = false;
+    std::vector<std::string> m_FloatingGoldTexts;
+    std::vector<std::string> m_FloatingCriticalTexts;
+    std::string m_EnemyDamageText;
+    std::string m_EnemyHealthText;
+    bool m_SkipTutorialButtonShown = false;
     std::string m_GameSpeedText;
     std::string m_ExpStatusText;
     std::string m_DamageStatusText;

@@ -29,72 +29,7 @@ constexpr Eng::ContentEnumName<e_TowerStats> UPGRADABLE_STAT_NAMES[] = {
     {"GoldPerLevel", e_TowerStats::GoldPerLevel},
 };
 
-constexpr Eng::ContentEnumName<Platform::e_TextAnchor> ALIGNMENT_NAMES[] = {
-    {"UpperLeft", Platform::e_TextAnchor::UpperLeft},       {"UpperCenter", Platform::e_TextAnchor::UpperCenter},
-    {"UpperRight", Platform::e_TextAnchor::UpperRight},     {"MiddleLeft", Platform::e_TextAnchor::MiddleLeft},
-    {"MiddleCenter", Platform::e_TextAnchor::MiddleCenter}, {"MiddleRight", Platform::e_TextAnchor::MiddleRight},
-    {"LowerLeft", Platform::e_TextAnchor::LowerLeft},       {"LowerCenter", Platform::e_TextAnchor::LowerCenter},
-    {"LowerRight", Platform::e_TextAnchor::LowerRight},
-};
-
 constexpr const char* CATEGORY_FIELDS[UPGRADE_CATEGORY_COUNT] = {"Offensive", "Defensive", "Money"};
-
-void ReadNumbers(Eng::ContentReader reader, float* out, std::size_t count, const Eng::ContentRange& range,
-                 std::string_view what)
-{
-    if (reader.ArraySize() != count)
-        reader.Fail(what);
-    for (std::size_t i = 0; i < count; ++i)
-        reader.Element(i).Get(out[i], range);
-}
-
-void ReadVector(Eng::ContentReader reader, Eng::Vector2& out)
-{
-    float values[2] = {};
-    ReadNumbers(reader, values, 2, {}, "an array of 2 numbers");
-    out = {values[0], values[1]};
-}
-
-// [x, y] of fractions of a rectangle.
-void ReadFraction(Eng::ContentReader reader, Eng::Vector2& out)
-{
-    float values[2] = {};
-    ReadNumbers(reader, values, 2, Eng::Between(0, 1), "an array of 2 numbers from 0 to 1");
-    out = {values[0], values[1]};
-}
-
-void ReadColor(Eng::ContentReader reader, Eng::Color& out)
-{
-    float values[4] = {};
-    ReadNumbers(reader, values, 4, Eng::Between(0, 1), "an array of 4 numbers from 0 to 1 (red, green, blue, alpha)");
-    out = {values[0], values[1], values[2], values[3]};
-}
-
-void ReadRect(Eng::ContentReader& reader, WidgetRect& rect)
-{
-    ReadFraction(reader.Field("AnchorMin"), rect.AnchorMin);
-    ReadFraction(reader.Field("AnchorMax"), rect.AnchorMax);
-    if (rect.AnchorMax.x < rect.AnchorMin.x || rect.AnchorMax.y < rect.AnchorMin.y)
-        reader.Field("AnchorMax").Fail("anchors at or above AnchorMin");
-    ReadFraction(reader.Field("Pivot"), rect.Pivot);
-    ReadVector(reader.Field("Position"), rect.Position);
-    ReadVector(reader.Field("Size"), rect.Size);
-}
-
-void ReadImage(Eng::ContentReader& reader, ImageLayout& image)
-{
-    reader.Required("Rect", image.Rect, ReadRect);
-    reader.Required("Sprite", image.Sprite);
-    ReadColor(reader.Field("Color"), image.Color);
-}
-
-void ReadText(Eng::ContentReader& reader, TextLayout& text)
-{
-    reader.Required("Rect", text.Rect, ReadRect);
-    reader.Required("FontSize", text.FontSize, Eng::GreaterThan(0));
-    ReadColor(reader.Field("Color"), text.Color);
-    reader.Required("Alignment", text.Alignment, ALIGNMENT_NAMES);
-}
 
 void ReadCell(Eng::ContentReader& reader, StatCellLayout& cell)
 {

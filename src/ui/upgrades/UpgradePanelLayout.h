@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "gameplay/towers/e_TowerStats.h"
 #include "platform/Ui.h"
+#include "ui/layout/WidgetLayout.h"
 
 #include <array>
 #include <cstdint>
@@ -28,28 +29,6 @@ inline constexpr std::string_view UPGRADE_PANEL_LAYOUT_FILE = "layouts/upgrade_p
 // The three categories in tab order; the number is the tab's menu id and the lock type.
 enum class e_UpgradeCategory : int32_t { Offensive = 0, Defensive = 1, Money = 2 };
 inline constexpr int32_t UPGRADE_CATEGORY_COUNT = 3;
-
-// A widget's rectangle in its parent's (RectTransform terms); Size is the size delta.
-struct WidgetRect {
-    Eng::Vector2 AnchorMin{0.5f, 0.5f};
-    Eng::Vector2 AnchorMax{0.5f, 0.5f};
-    Eng::Vector2 Pivot{0.5f, 0.5f};
-    Eng::Vector2 Position;
-    Eng::Vector2 Size{100.0f, 100.0f};
-};
-
-struct ImageLayout {
-    WidgetRect Rect;
-    std::string Sprite;
-    Eng::Color Color = Eng::Color::White();
-};
-
-struct TextLayout {
-    WidgetRect Rect;
-    float FontSize = 36.0f;
-    Eng::Color Color = Eng::Color::White();
-    Platform::e_TextAnchor Alignment = Platform::e_TextAnchor::MiddleCenter;
-};
 
 // One upgrade cell of a line.
 struct StatCellLayout {

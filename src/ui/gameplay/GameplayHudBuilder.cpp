@@ -1,0 +1,329 @@
+#include "ui/gameplay/GameplayHudBuilder.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiObjects.h"
+#include "ui/core/GUIFloatingText.h"
+#include "ui/core/GUIGroup.h"
+#include "ui/core/GUIHealthBar.h"
+#include "ui/core/GUIPopupWindow.h"
+#include "ui/core/GUIScreenTransition.h"
+#include "ui/core/GUIToggle.h"
+#include "ui/gameplay/GUIChapterProgressBar.h"
+#include "ui/gameplay/GUICloudScreenCover.h"
+#include "ui/gameplay/GUIGameplayManager.h"
+#include "ui/gameplay/GUILevelProgressIcon.h"
+#include "ui/gameplay/GUIPauseMenuPopup.h"
+#include "ui/gameplay/GUIScreenBlink.h"
+#include "ui/gameplay/GameplayHudLayout.h"
+
+#include <string>
+
+namespace Kav::Gameplay::GUI {
+
+namespace {
+
+constexpr const char* HUD_OBJECT_NAME = "GUIGameplay";
+
+class Builder {
+public:
+    Builder(Eng::Engine& engine, const GameplayHudLayout& layout) : m_Engine(engine), m_Layout(layout) {}
+
+    GUIGameplayManager* Build()
+    {
+        Eng::Canvas& canvas = Eng::CreateCanvasObject(m_Engine, HUD_OBJECT_NAME);
+        Eng::GameObject& root = canvas.GetGameObject();
+        GUIGameplayManager::Widgets widgets;
+        widgets.Root = &root.GetTransform();
+
+        Eng::GameObject& hud = Group(root, "Gameplay");
+        widgets.GameplayGroup = hud.GetComponent<Core::GUI::GUIGroup>();
+        BuildBars(hud, widgets);
+        BuildStatus(hud, widgets);
+        BuildButtons(hud, widgets);
+        BuildLevelStrip(hud, widgets);
+        BuildPools(root, hud, widgets);
+        BuildBanner(root, widgets);
+        BuildClouds(root, widgets);
+
+        Eng::Image& blink = ImageWidget(root, "ScreenBlink", m_Layout.ScreenBlink);
+        widgets.ScreenBlink = blink.GetGameObject().AddComponent<GUIScreenBlink>(&blink);
+
+        widgets.PauseMenuPopup = BuildPauseMenu(root);
+
+        Eng::Image& cover = ImageWidget(root, "ScreenTransition", m_Layout.ScreenTransition);
+        cover.SetRaycastTarget(false);
+        cover.GetGameObject().AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
+        widgets.ScreenTransition = cover.GetGameObject().AddComponent<Core::GUI::GUIScreenTransition>();
+
+        return root.AddComponent<GUIGameplayManager>(std::move(widgets));
+    }
+
+private:
+    Eng::RectTransform& Rect(Eng::GameObject& parent, std::string name, const WidgetRect& layout)
+    {
+        Eng::RectTransform& rect = Eng::CreateUiObject(m_Engine, std::move(name), parent);
+        rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
+        rect.SetPivot(layout.Pivot);
+        rect.SetAnchoredPosition(layout.Position);
+        rect.SetSizeDelta(layout.Size);
+        return rect;
+    }
+
+    Eng::GameObject& Group(Eng::GameObject& parent, std::string name)
+    {
+        Eng::RectTransform& rect = Eng::CreateUiObject(m_Engine, std::move(name), parent);
+        rect.StretchToParent();
+        Eng::GameObject& object = rect.GetGameObject();
+        // The group finds its canvas group when it is added.
+        object.AddComponent<Eng::CanvasGroup>();
+        object.AddComponent<Core::GUI::GUIGroup>();
+        return object;
+    }
+
+    Eng::Image& ImageWidget(Eng::GameObject& parent, std::string name, const ImageLayout& layout)
+    {
+        Eng::RectTransform& rect = Rect(parent, std::move(name), layout.Rect);
+        auto* image = rect.GetGameObject().AddComponent<Eng::Image>();
+        image->SetSprite(layout.Sprite);
+        image->SetColor(layout.Color);
+        return *image;
+    }
+
+    Eng::Text& TextWidget(Eng::GameObject& parent, std::string name, const TextLayout& layout, std::string text = {})
+    {
+        Eng::RectTransform& rect = Rect(parent, std::move(name), layout.Rect);
+        auto* label = rect.GetGameObject().AddComponent<Eng::Text>();
+        label->SetFontSize(layout.FontSize);
+        label->SetColor(layout.Color);
+        label->SetAlignment(layout.Alignment);
+        label->SetText(std::move(text));
+        label->SetRaycastTarget(false);
+        return *label;
+    }
+
+    Eng::Button& ButtonWidget(Eng::GameObject& parent, std::string name, const ButtonLayout& layout)
+    {
+        Eng::Image& image = ImageWidget(parent, std::move(name), layout.Image);
+        auto* button = image.GetGameObject().AddComponent<Eng::Button>();
+        if (!layout.Text.empty())
+            TextWidget(image.GetGameObject(), "Label", layout.Label, layout.Text);
+        return *button;
+    }
+
+    Eng::Slider& Bar(Eng::GameObject& parent, std::string name, const BarLayout& layout)
+    {
+        Eng::Image& background = ImageWidget(parent, std::move(name), layout.Background);
+        background.SetRaycastTarget(false);
+        Eng::Image& fill = ImageWidget(background.GetGameObject(), "Fill", layout.Fill);
+        fill.SetRaycastTarget(false);
+        auto* slider = background.GetGameObject().AddComponent<Eng::Slider>();
+        slider->SetFillRect(fill.GetGameObject().GetComponent<Eng::RectTransform>());
+        slider->SetNormalizedValue(1.0f);
+        return *slider;
+    }
+
+    void BuildBars(Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
+    {
+        Eng::Slider& health = Bar(hud, "Healthbar", m_Layout.Healthbar);
+        widgets.Healthbar = &health;
+        widgets.HealthbarText = &TextWidget(health.GetGameObject(), "Text", m_Layout.HealthbarText);
+        widgets.Manabar = &Bar(hud, "Manabar", m_Layout.Manabar);
+    }
+
+    void Status(Eng::GameObject& hud, std::string name, const ImageLayout& icon, const TextLayout& text,
+                Eng::Ref<Eng::Text>& out)
+    {
+        Eng::Image& image = ImageWidget(hud, name, icon);
+        image.SetRaycastTarget(false);
+        out = &TextWidget(image.GetGameObject(), "Text", text);
+    }
+
+    void BuildStatus(Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
+    {
+        Status(hud, "DamageStatus", m_Layout.DamageStatusIcon, m_Layout.DamageStatusText, widgets.DamageStatusText);
+        Status(hud, "ExpStatus", m_Layout.ExpIcon, m_Layout.ExpStatusText, widgets.ExpStatusText);
+        Status(hud, "GoldStatus", m_Layout.GoldStatusIcon, m_Layout.GoldStatusText, widgets.GoldStatusText);
+
+        Eng::Image& bar = ImageWidget(hud, "EnemyStatusBar", m_Layout.EnemyStatusBar);
+        bar.SetRaycastTarget(false);
+        widgets.LevelStatusBarTransform = bar.GetGameObject().GetComponent<Eng::RectTransform>();
+        widgets.EnemyDamageText = &TextWidget(bar.GetGameObject(), "Damage", m_Layout.EnemyDamageText);
+        widgets.EnemyHealthText = &TextWidget(bar.GetGameObject(), "Health", m_Layout.EnemyHealthText);
+    }
+
+    void BuildButtons(Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
+    {
+        Eng::Image& speed = ImageWidget(hud, "GameSpeed", m_Layout.GameSpeed);
+        widgets.GameSpeed = &speed.GetGameObject();
+        widgets.GameSpeedBackwardButton = &ButtonWidget(speed.GetGameObject(), "Backward", m_Layout.GameSpeedBackward);
+        widgets.GameSpeedForwardButton = &ButtonWidget(speed.GetGameObject(), "Forward", m_Layout.GameSpeedForward);
+        widgets.GameSpeedText = &TextWidget(speed.GetGameObject(), "Text", m_Layout.GameSpeedText);
+        widgets.PauseButton = &ButtonWidget(hud, "Pause", m_Layout.Pause);
+        widgets.StartGameplayButton = &ButtonWidget(hud, "StartGameplay", m_Layout.StartGameplay);
+        widgets.SkipTutorialButton = &ButtonWidget(hud, "SkipTutorial", m_Layout.SkipTutorial);
+    }
+
+    void BuildLevelStrip(Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
+    {
+        const LevelStripLayout& strip = m_Layout.LevelProgress;
+        Eng::GameObject& group = Group(hud, "LevelProgress");
+        widgets.LevelProgressGroup = group.GetComponent<Core::GUI::GUIGroup>();
+        Eng::RectTransform& area = Rect(group, "Strip", strip.Rect);
+
+        GUIChapterProgressBar::References references;
+        references.Slider = &Bar(area.GetGameObject(), "Slider", strip.Slider);
+        Eng::RectTransform& row = Rect(area.GetGameObject(), "Row", strip.Row);
+        references.Progress = &row;
+        const Eng::Vector2 iconSize = strip.Icon.Rect.Size;
+        for (int32_t i = 0; i < strip.IconCount; ++i) {
+            Eng::Image& image = ImageWidget(row.GetGameObject(), "Icon" + std::to_string(i), strip.Icon);
+            image.SetRaycastTarget(false);
+            auto* rect = image.GetGameObject().GetComponent<Eng::RectTransform>();
+            // Left to right from the row's left edge.
+            rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+            rect->SetPivot({0.5f, 0.5f});
+            rect->SetAnchoredPosition(
+                {iconSize.x * 0.5f + static_cast<float>(i) * (iconSize.x + strip.IconSpacing), 0.0f});
+            Eng::Text& text = TextWidget(image.GetGameObject(), "Level", strip.IconText);
+            Eng::Image& boss = ImageWidget(image.GetGameObject(), "Boss", strip.BossIcon);
+            boss.SetRaycastTarget(false);
+            boss.GetGameObject().SetActive(false);
+            references.LevelIcons.push_back(image.GetGameObject().AddComponent<GUILevelProgressIcon>(&text, &image, &boss));
+        }
+        references.IconWidth = iconSize.x;
+        references.Spacing = strip.IconSpacing;
+        references.InfoButton = &ButtonWidget(area.GetGameObject(), "InfoButton", strip.InfoButton);
+        Eng::Image& info = ImageWidget(area.GetGameObject(), "Info", strip.Info);
+        TextWidget(info.GetGameObject(), "Text", strip.InfoText, strip.InfoMessage);
+        references.Info = info.GetGameObject().GetComponent<Eng::RectTransform>();
+        references.ReachedLevel = strip.ReachedSprite;
+        references.Default = strip.Icon.Sprite;
+        references.StartPosition = strip.StartX;
+        references.MiddlePosition = strip.MiddleX;
+        references.CurrentIconScale = strip.CurrentIconScale;
+        widgets.LevelProgress = area.GetGameObject().AddComponent<GUIChapterProgressBar>(std::move(references));
+    }
+
+    void BuildPools(Eng::GameObject& root, Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
+    {
+        Eng::RectTransform& bars = Rect(hud, "EnemyHealthBars", m_Layout.EnemyHealthBars);
+        widgets.EnemyHealthBarsTransform = &bars;
+        Eng::RectTransform& texts = Rect(hud, "FloatingTexts", m_Layout.FloatingTexts);
+        widgets.FloatingTextsTransform = &texts;
+
+        // The templates stay out of sight; the pools copy them under their containers.
+        Eng::RectTransform& templates = Eng::CreateUiObject(m_Engine, "Templates", root);
+        templates.GetGameObject().SetActive(false);
+        Core::GUI::GUIFloatingText& text = Core::GUI::GUIFloatingText::Create(m_Engine, "FloatingText", &templates.GetTransform());
+        Place(text.GetGameObject(), m_Layout.FloatingText);
+        widgets.FloatingTextTemplate = &text;
+        Core::GUI::GUIHealthBar& bar =
+            Core::GUI::GUIHealthBar::Create(m_Engine, "EnemyHealthBar", &templates.GetTransform(), false);
+        Place(bar.GetGameObject(), m_Layout.EnemyHealthBar);
+        widgets.EnemyHealthBarTemplate = &bar;
+    }
+
+    static void Place(Eng::GameObject& object, const WidgetRect& layout)
+    {
+        if (auto* rect = object.GetComponent<Eng::RectTransform>()) {
+            rect->SetAnchors(layout.AnchorMin, layout.AnchorMax);
+            rect->SetPivot(layout.Pivot);
+            rect->SetAnchoredPosition(layout.Position);
+            rect->SetSizeDelta(layout.Size);
+        }
+    }
+
+    void BuildBanner(Eng::GameObject& root, GUIGameplayManager::Widgets& widgets)
+    {
+        Eng::GameObject& group = Group(root, "ChapterBanner");
+        widgets.ChapterClearedGroup = group.GetComponent<Core::GUI::GUIGroup>();
+        Eng::Image& banner = ImageWidget(group, "Banner", m_Layout.ChapterBanner);
+        banner.SetRaycastTarget(false);
+        widgets.ChapterBanner = &banner.GetTransform();
+        widgets.ChapterNameText = &TextWidget(banner.GetGameObject(), "Name", m_Layout.ChapterName);
+        widgets.ChapterClearedText =
+            &TextWidget(banner.GetGameObject(), "Cleared", m_Layout.ChapterCleared, m_Layout.ChapterClearedText);
+        group.GetComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
+    }
+
+    void BuildClouds(Eng::GameObject& root, GUIGameplayManager::Widgets& widgets)
+    {
+        Eng::GameObject& group = Group(root, "Clouds");
+        std::vector<Eng::Transform*> clouds;
+        for (std::size_t i = 0; i < m_Layout.Clouds.size(); ++i) {
+            Eng::Image& cloud = ImageWidget(group, "Cloud" + std::to_string(i), m_Layout.Clouds[i]);
+            cloud.SetRaycastTarget(false);
+            clouds.push_back(&cloud.GetTransform());
+        }
+        widgets.CloudScreenCover = group.AddComponent<GUICloudScreenCover>(
+            group.GetComponent<Core::GUI::GUIGroup>(), std::move(clouds), m_Layout.CloudStartX, m_Layout.CloudEndX);
+    }
+
+    Core::GUI::GUIToggle* Toggle(Eng::GameObject& parent, std::string name, const ToggleLayout& layout)
+    {
+        Eng::Image& background = ImageWidget(parent, std::move(name), layout.Background);
+        auto* button = background.GetGameObject().AddComponent<Eng::Button>();
+        Eng::Image& handle = ImageWidget(background.GetGameObject(), "Handle", layout.Handle);
+        handle.SetRaycastTarget(false);
+        Eng::Text& label = TextWidget(background.GetGameObject(), "Label", layout.Label, layout.Text);
+        auto* toggle = background.GetGameObject().AddComponent<Core::GUI::GUIToggle>();
+        toggle->SetWidgets(&background, &handle, button, &label);
+        return toggle;
+    }
+
+    GUIPauseMenuPopup* BuildPauseMenu(Eng::GameObject& root)
+    {
+        const PauseMenuLayout& menu = m_Layout.PauseMenu;
+        Eng::GameObject& popup = Group(root, "PauseMenu");
+        ImageWidget(popup, "Shade", menu.Shade);
+        Eng::Image& window = ImageWidget(popup, "Window", menu.Window);
+        Eng::GameObject& frame = window.GetGameObject();
+        TextWidget(frame, "Title", menu.Title, menu.TitleText);
+
+        GUIPauseMenuPopup::References references;
+        references.ResumeButton = &ButtonWidget(frame, "Resume", menu.Resume);
+        references.LeaveButton = &ButtonWidget(frame, "Leave", menu.Leave);
+        references.MusicToggle = Toggle(frame, "Music", menu.Music);
+        references.SoundsToggle = Toggle(frame, "Sounds", menu.Sounds);
+        references.FPSToggle = Toggle(frame, "FPS", menu.FPS);
+        Eng::Image& grid = ImageWidget(frame, "PerkGrid", menu.PerkGrid);
+        references.PerkActiveGridTransform = &grid.GetTransform();
+        references.PerkLabel = &TextWidget(frame, "PerkLabel", menu.PerkLabel, menu.PerkLabelText).GetTransform();
+
+        Eng::GameObject& confirmation = Group(popup, "Confirmation");
+        Eng::Image& confirmationWindow = ImageWidget(confirmation, "Window", menu.ConfirmationWindow);
+        TextWidget(confirmationWindow.GetGameObject(), "Text", menu.ConfirmationText, menu.ConfirmationMessage);
+        references.YesConfirmationButton = &ButtonWidget(confirmationWindow.GetGameObject(), "Yes", menu.Yes);
+        references.NoConfirmationButton = &ButtonWidget(confirmationWindow.GetGameObject(), "No", menu.No);
+        auto* confirmationPopup = confirmation.AddComponent<Metagame::GUI::GUIPopupWindow>();
+        confirmationPopup->SetWindowTransform(&confirmationWindow.GetTransform());
+        confirmation.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);
+        references.ConfirmationPopup = confirmationPopup;
+
+        auto* pause = popup.AddComponent<GUIPauseMenuPopup>(references);
+        pause->SetWindowTransform(&frame.GetTransform());
+        popup.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);
+        return pause;
+    }
+
+    Eng::Engine& m_Engine;
+    const GameplayHudLayout& m_Layout;
+};
+
+} // namespace
+
+GUIGameplayManager* BuildGameplayHud(Eng::Engine& engine, const GameplayHudLayout& layout)
+{
+    return Builder(engine, layout).Build();
+}
+
+} // namespace Kav::Gameplay::GUI

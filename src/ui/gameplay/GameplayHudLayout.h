@@ -1,0 +1,137 @@
+#pragma once
+// The run's HUD as content (content/layouts/gameplay_hud.json): the rectangle of every widget for
+// the 1080 x 1920 portrait reference screen, font sizes, colours, sprite names and the few words it
+// writes. Loaded once by the host with the run's content; BuildGameplayHud makes the widget tree
+// from it. Plain data: it must outlive nothing but the build. The rectangle, image and text records
+// are the ones the upgrade panel's layout uses, so both screens read the same way.
+
+#include "engine/Color.h"
+#include "engine/Math.h"
+#include "ui/upgrades/UpgradePanelLayout.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Eng {
+class ContentReader;
+}
+
+namespace Kav::Gameplay::GUI {
+
+inline constexpr std::string_view GAMEPLAY_HUD_LAYOUT_FILE = "layouts/gameplay_hud.json";
+
+// An image that takes presses, with an optional label (an empty Text writes none).
+struct ButtonLayout {
+    ImageLayout Image;
+    TextLayout Label;
+    std::string Text;
+};
+
+// A horizontal bar: its background and the fill that the value stretches from the left.
+struct BarLayout {
+    ImageLayout Background;
+    ImageLayout Fill;
+};
+
+struct ToggleLayout {
+    ImageLayout Background;
+    ImageLayout Handle;
+    TextLayout Label;
+    std::string Text;
+};
+
+// The level strip along the top: a row of icons that moves left as levels are reached.
+struct LevelStripLayout {
+    WidgetRect Rect;
+    BarLayout Slider;
+    // The moving row; icons stand in it from its left edge, IconSpacing apart.
+    WidgetRect Row;
+    int32_t IconCount = 5;
+    float IconSpacing = 0.0f;
+    ImageLayout Icon;
+    std::string ReachedSprite;
+    ImageLayout BossIcon;
+    TextLayout IconText;
+    float CurrentIconScale = 1.5f;
+    // The row's anchored x where it starts, and the x the current icon's centre settles at.
+    float StartX = 0.0f;
+    float MiddleX = 0.0f;
+    ButtonLayout InfoButton;
+    ImageLayout Info;
+    TextLayout InfoText;
+    std::string InfoMessage;
+};
+
+struct PauseMenuLayout {
+    ImageLayout Shade;
+    ImageLayout Window;
+    TextLayout Title;
+    std::string TitleText;
+    ButtonLayout Resume;
+    ButtonLayout Leave;
+    ToggleLayout Music;
+    ToggleLayout Sounds;
+    ToggleLayout FPS;
+    ImageLayout PerkGrid;
+    TextLayout PerkLabel;
+    std::string PerkLabelText;
+    ImageLayout ConfirmationWindow;
+    TextLayout ConfirmationText;
+    std::string ConfirmationMessage;
+    ButtonLayout Yes;
+    ButtonLayout No;
+};
+
+struct GameplayHudLayout {
+    BarLayout Healthbar;
+    TextLayout HealthbarText;
+    BarLayout Manabar;
+    ImageLayout DamageStatusIcon;
+    TextLayout DamageStatusText;
+    ImageLayout ExpIcon;
+    TextLayout ExpStatusText;
+    ImageLayout GoldStatusIcon;
+    TextLayout GoldStatusText;
+    // The enemy-strength bar grows in height from its bottom edge.
+    ImageLayout EnemyStatusBar;
+    TextLayout EnemyDamageText;
+    TextLayout EnemyHealthText;
+    // The game-speed control: its frame, the two buttons and the speed text.
+    ImageLayout GameSpeed;
+    ButtonLayout GameSpeedBackward;
+    ButtonLayout GameSpeedForward;
+    TextLayout GameSpeedText;
+    ButtonLayout Pause;
+    ButtonLayout StartGameplay;
+    ButtonLayout SkipTutorial;
+    LevelStripLayout LevelProgress;
+    // Floating texts and enemy health bars: the containers and one widget's rectangle.
+    WidgetRect FloatingTexts;
+    WidgetRect FloatingText;
+    WidgetRect EnemyHealthBars;
+    WidgetRect EnemyHealthBar;
+    // Chapter intro and chapter-cleared banner.
+    ImageLayout ChapterBanner;
+    TextLayout ChapterName;
+    TextLayout ChapterCleared;
+    std::string ChapterClearedText;
+    // The cloud wipe: its clouds and the x they come from and leave to.
+    std::vector<ImageLayout> Clouds;
+    float CloudStartX = 0.0f;
+    float CloudEndX = 0.0f;
+    ImageLayout ScreenBlink;
+    ImageLayout ScreenTransition;
+    PauseMenuLayout PauseMenu;
+};
+
+// Every field required.
+void Read(Eng::ContentReader& reader, GameplayHudLayout& layout);
+
+// contentDir/layouts/gameplay_hud.json; empty on success, else the one error line naming the file
+// and the field.
+std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, GameplayHudLayout& layout);
+
+} // namespace Kav::Gameplay::GUI

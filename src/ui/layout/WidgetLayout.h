@@ -1,0 +1,53 @@
+#pragma once
+// The records of a screen layout in content, shared by every screen built from one (the HUD, the
+// upgrade panel): a widget's rectangle for the 1080 x 1920 portrait reference screen, and the look
+// of an image and of a text. The readers name the field and what was expected on bad content.
+
+#include "engine/Color.h"
+#include "engine/Math.h"
+#include "platform/Ui.h"
+
+#include <string>
+
+namespace Eng {
+class ContentReader;
+}
+
+namespace Kav::Gameplay::GUI {
+
+// A widget's rectangle in its parent's (RectTransform terms); Size is the size delta.
+struct WidgetRect {
+    Eng::Vector2 AnchorMin{0.5f, 0.5f};
+    Eng::Vector2 AnchorMax{0.5f, 0.5f};
+    Eng::Vector2 Pivot{0.5f, 0.5f};
+    Eng::Vector2 Position;
+    Eng::Vector2 Size{100.0f, 100.0f};
+};
+
+struct ImageLayout {
+    WidgetRect Rect;
+    std::string Sprite;
+    Eng::Color Color = Eng::Color::White();
+};
+
+struct TextLayout {
+    WidgetRect Rect;
+    float FontSize = 36.0f;
+    Eng::Color Color = Eng::Color::White();
+    Platform::e_TextAnchor Alignment = Platform::e_TextAnchor::MiddleCenter;
+};
+
+// [x, y] of any numbers.
+void ReadVector(Eng::ContentReader reader, Eng::Vector2& out);
+// [x, y] of fractions of a rectangle.
+void ReadFraction(Eng::ContentReader reader, Eng::Vector2& out);
+// [red, green, blue, alpha], each from 0 to 1.
+void ReadColor(Eng::ContentReader reader, Eng::Color& out);
+// {"AnchorMin", "AnchorMax", "Pivot", "Position", "Size"}.
+void ReadRect(Eng::ContentReader& reader, WidgetRect& rect);
+// {"Rect", "Sprite", "Color"}.
+void ReadImage(Eng::ContentReader& reader, ImageLayout& image);
+// {"Rect", "FontSize", "Color", "Alignment"}.
+void ReadText(Eng::ContentReader& reader, TextLayout& text);
+
+} // namespace Kav::Gameplay::GUI

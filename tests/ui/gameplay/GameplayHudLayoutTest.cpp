@@ -1,0 +1,84 @@
+// The HUD's layout content: the shipped file loads and builds every widget, and a bad field fails
+// the load with one line naming the file and the field.
+
+#include "ui/gameplay/HudSceneFixture.h"
+
+#include "engine/Content.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace HudTest {
+namespace {
+
+using Kav::Gameplay::GUI::GAMEPLAY_HUD_LAYOUT_FILE;
+using Kav::Gameplay::GUI::GameplayHudLayout;
+
+std::string ShippedText()
+{
+    std::ifstream file(CONTENT_DIR / GAMEPLAY_HUD_LAYOUT_FILE);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct BadLayoutCase {
+    const char* Name;
+    std::string From; // unique text of the shipped file
+    std::string To;
+    std::string Error;
+};
+
+std::ostream& operator<<(std::ostream& out, const BadLayoutCase& c) { return out << c.Name; }
+
+class BadHudLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
+
+TEST_P(BadHudLayoutTest, FailsWithOneLineNamingTheField)
+{
+    std::string text = ShippedText();
+    const std::size_t at = text.find(GetParam().From);
+    ASSERT_NE(at, std::string::npos) << GetParam().From;
+    ASSERT_EQ(text.find(GetParam().From, at + 1), std::string::npos) << "not unique: " << GetParam().From;
+    text.replace(at, GetParam().From.size(), GetParam().To);
+
+    const auto result = Eng::LoadContentText<GameplayHudLayout>(text, "content/layouts/gameplay_hud.json");
+
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error(), "content/layouts/gameplay_hud.json: " + GetParam().Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadHudLayoutTest,
+    ::testing::Values(
+        BadLayoutCase{"TooFewIcons", R"("IconCount": 5)", R"("IconCount": 3)",
+                      "LevelProgress.IconCount: expected a whole number from 4 to 20"},
+        BadLayoutCase{"MissingText", R"("ChapterClearedText": "Chapter Cleared!",)", "",
+                      "ChapterClearedText: expected a string (missing)"},
+        BadLayoutCase{"SpriteNotAName", R"("Sprite": "BossIcon")", R"("Sprite": 7)",
+                      "LevelProgress.BossIcon.Sprite: expected a string"},
+        BadLayoutCase{"ColourOutOfRange", R"("Color": [0.25, 0.45, 0.95, 1])", R"("Color": [0.25, 0.45, 1.95, 1])",
+                      "Manabar.Fill.Color[2]: expected a number from 0 to 1"},
+        BadLayoutCase{"PositionNotANumber", R"("CloudStartX": -1600)", R"("CloudStartX": "far")",
+                      "CloudStartX: expected a number"}),
+    [](const ::testing::TestParamInfo<BadLayoutCase>& info) { return std::string(info.param.Name); });
+
+TEST(GameplayHudLayoutTest, TheShippedLayoutLoads)
+{
+    GameplayHudLayout layout;
+    const std::string error = Kav::Gameplay::GUI::LoadGameplayHudLayout(CONTENT_DIR, layout);
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(layout.Clouds.empty());
+    EXPECT_GE(layout.LevelProgress.IconCount, 4);
+}
+
+TEST(GameplayHudLayoutTest, AMissingFileIsOneLineNamingIt)
+{
+    GameplayHudLayout layout;
+    const std::string error = Kav::Gameplay::GUI::LoadGameplayHudLayout(CONTENT_DIR / "no-such-dir", layout);
+    EXPECT_NE(error.find("layouts/gameplay_hud.json"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace HudTest
