@@ -21,4 +21,12 @@ void ContentSizeFitter::ApplyFit()
         own->SetSizeWithCurrentAnchors(e_RectAxis::Vertical, preferred.y);
 }
 
+void ContentSizeFitter::MarkGroupDirty()
+{
+    if (GetGameObject().IsDestroying())
+        return;
+    if (auto* group = GetComponent<LayoutGroup>())
+        group->MarkDirty();
+}
+
 } // namespace Eng

@@ -11,6 +11,7 @@ void GridLayoutGroup::SetConstraint(e_GridConstraint constraint, int count)
 {
     m_Constraint = constraint;
     m_ConstraintCount = std::max(1, count);
+    MarkDirty();
 }
 
 int GridLayoutGroup::Columns(std::size_t childCount, float innerWidth) const

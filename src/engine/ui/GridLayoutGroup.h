@@ -12,9 +12,17 @@ enum class e_GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 class GridLayoutGroup : public LayoutGroup {
 public:
     Vector2 CellSize() const { return m_CellSize; }
-    void SetCellSize(Vector2 size) { m_CellSize = size; }
+    void SetCellSize(Vector2 size)
+    {
+        m_CellSize = size;
+        MarkDirty();
+    }
     Vector2 Spacing() const { return m_Spacing; }
-    void SetSpacing(Vector2 spacing) { m_Spacing = spacing; }
+    void SetSpacing(Vector2 spacing)
+    {
+        m_Spacing = spacing;
+        MarkDirty();
+    }
     e_GridConstraint Constraint() const { return m_Constraint; }
     // A count below 1 counts as 1.
     void SetConstraint(e_GridConstraint constraint, int count = 1);

@@ -12,8 +12,38 @@ bool SwitchedOn(const Behaviour* behaviour) { return behaviour && behaviour->Ena
 
 } // namespace
 
+void LayoutGroup::LateUpdate()
+{
+    // Layout walks the rectangles up to the canvas for every child; most frames change nothing.
+    if (!m_Dirty && Inputs() == m_LastInputs)
+        return;
+    ApplyLayout();
+}
+
+std::vector<float> LayoutGroup::Inputs() const
+{
+    std::vector<float> inputs;
+    const RectTransform* own = GetComponent<RectTransform>();
+    if (!own)
+        return inputs;
+    const Vector2 size = own->Size();
+    inputs.insert(inputs.end(), {size.x, size.y});
+    for (const Transform* child : GetTransform().Children()) {
+        const GameObject& object = child->GetGameObject();
+        const auto* rect = object.GetComponent<RectTransform>();
+        const bool takesPart = rect && object.ActiveSelf() && !object.IsDestroying();
+        inputs.push_back(takesPart ? 1.0f : 0.0f);
+        if (takesPart) {
+            const Vector2 childSize = rect->SizeDelta();
+            inputs.insert(inputs.end(), {childSize.x, childSize.y});
+        }
+    }
+    return inputs;
+}
+
 void LayoutGroup::ApplyLayout()
 {
+    m_Dirty = false;
     if (auto* fitter = GetComponent<ContentSizeFitter>(); SwitchedOn(fitter))
         fitter->ApplyFit();
     const RectTransform* own = GetComponent<RectTransform>();
@@ -28,6 +58,8 @@ void LayoutGroup::ApplyLayout()
     for (RectTransform* child : children)
         if (auto* nested = child->GetComponent<LayoutGroup>(); SwitchedOn(nested))
             nested->ApplyLayout();
+    // After the fitters and the placing, so the next frame compares with what this layout made.
+    m_LastInputs = Inputs();
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const

@@ -1,7 +1,8 @@
 #pragma once
 // Places the active children of its object (those with a RectTransform) inside its rectangle,
 // within the padding, gathered at the child alignment. It runs in LateUpdate while it is switched
-// on, and at once on ApplyLayout; switched off it leaves the children where they are (screens
+// on and something it depends on changed (its size, its settings, its children, their sizes or
+// active flags), and at once on ApplyLayout; switched off it leaves the children where they are (screens
 // switch layout off once it has settled). Children are re-anchored to the top-left corner and keep
 // their size, unless the kind of group sets it (a grid's cells). A child's own content-size fitter
 // is applied before the child is measured and its own layout group runs once it is placed, so
@@ -27,9 +28,19 @@ struct LayoutPadding {
 class LayoutGroup : public Behaviour {
 public:
     LayoutPadding Padding() const { return m_Padding; }
-    void SetPadding(LayoutPadding padding) { m_Padding = padding; }
+    void SetPadding(LayoutPadding padding)
+    {
+        m_Padding = padding;
+        MarkDirty();
+    }
     Platform::e_TextAnchor ChildAlignment() const { return m_ChildAlignment; }
-    void SetChildAlignment(Platform::e_TextAnchor alignment) { m_ChildAlignment = alignment; }
+    void SetChildAlignment(Platform::e_TextAnchor alignment)
+    {
+        m_ChildAlignment = alignment;
+        MarkDirty();
+    }
+    // The next LateUpdate lays out even if nothing it watches changed.
+    void MarkDirty() { m_Dirty = true; }
 
     // Positions the children now (after fitting this object's own content-size fitter).
     void ApplyLayout();
@@ -37,7 +48,8 @@ public:
     virtual Vector2 PreferredSize() const = 0;
 
 protected:
-    void LateUpdate() override { ApplyLayout(); }
+    void OnEnable() override { MarkDirty(); }
+    void LateUpdate() override;
 
     // The children that take part, each fitted first.
     std::vector<RectTransform*> LayoutChildren() const;
@@ -51,7 +63,12 @@ protected:
     static Vector2 ChildSize(const RectTransform& child);
 
 private:
+    // What the last layout depended on; a frame with the same inputs lays out nothing.
+    std::vector<float> Inputs() const;
+
     LayoutPadding m_Padding;
+    std::vector<float> m_LastInputs;
+    bool m_Dirty = true;
     Platform::e_TextAnchor m_ChildAlignment = Platform::e_TextAnchor::UpperLeft;
 };
 

@@ -11,7 +11,11 @@ namespace Eng {
 class LinearLayoutGroup : public LayoutGroup {
 public:
     float Spacing() const { return m_Spacing; }
-    void SetSpacing(float spacing) { m_Spacing = spacing; }
+    void SetSpacing(float spacing)
+    {
+        m_Spacing = spacing;
+        MarkDirty();
+    }
     Vector2 PreferredSize() const override;
 
 protected:

@@ -104,6 +104,36 @@ TEST_F(UiLayoutTest, SwitchedOffLayoutLeavesChildrenWhereTheyAre)
     EXPECT_EQ(ItemRect(1), (Platform::Rect{0, 350, 100, 50}));
 }
 
+// A settled layout is not redone every frame, so each change it depends on must bring it back.
+TEST_F(UiLayoutTest, ASettledLayoutFollowsEveryChangeItDependsOn)
+{
+    RectTransform& list = Container({{100, 50}, {100, 50}});
+    auto* group = list.GetGameObject().AddComponent<VerticalLayoutGroup>();
+    Frames(1);
+    ASSERT_EQ(ItemRect(1), (Platform::Rect{0, 300, 100, 50}));
+
+    Engine().Find("Canvas/List/Item0")->GetComponent<RectTransform>()->SetSizeDelta({100, 80});
+    Frames(1);
+    EXPECT_EQ(ItemRect(1), (Platform::Rect{0, 270, 100, 50})) << "a child's size";
+
+    group->SetSpacing(10);
+    Frames(1);
+    EXPECT_EQ(ItemRect(1), (Platform::Rect{0, 260, 100, 50})) << "the group's settings";
+
+    Engine().Find("Canvas/List/Item0")->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(ItemRect(1), (Platform::Rect{0, 350, 100, 50})) << "a child's active flag";
+
+    RectTransform& added = CreateUiObject(Engine(), "Item2", list.GetGameObject());
+    added.SetSizeDelta({100, 50});
+    Frames(1);
+    EXPECT_EQ(ItemRect(2), (Platform::Rect{0, 290, 100, 50})) << "a new child";
+
+    list.SetSizeDelta({600, 500});
+    Frames(1);
+    EXPECT_EQ(ItemRect(1), (Platform::Rect{0, 450, 100, 50})) << "the group's own size";
+}
+
 struct GridCase {
     const char* Name;
     e_GridConstraint Constraint;
