@@ -44,6 +44,11 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
         return error;
     content.HudLayout = std::move(hud);
 
+    GUI::UpgradePanelLayout upgrades;
+    if (std::string error = GUI::LoadUpgradePanelLayout(contentDir, upgrades); !error.empty())
+        return error;
+    content.UpgradePanel = std::move(upgrades);
+
     auto environment = Progression::LoadEnvironmentContent(contentDir);
     if (!environment)
         return environment.Error();

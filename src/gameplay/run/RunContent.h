@@ -10,6 +10,7 @@
 #include "gameplay/towers/TowerSettings.h"
 #include "gameplay/towers/TowerStats.h"
 #include "ui/gameplay/GameplayHudLayout.h"
+#include "ui/upgrades/UpgradePanelLayout.h"
 #include "metagame/progression/ProgressionSettings.h"
 
 #include <filesystem>
@@ -47,6 +48,8 @@ struct RunContent {
     // content/layouts/gameplay_hud.json: the HUD's widgets; without it the HUD keeps its state only
     // (the tests' small content).
     std::optional<GUI::GameplayHudLayout> HudLayout;
+    // content/layouts/upgrade_panel.json: the in-run upgrade panel, placed on the HUD's canvas.
+    std::optional<GUI::UpgradePanelLayout> UpgradePanel;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

@@ -15,6 +15,7 @@
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/gameplay/GameplayHudBuilder.h"
+#include "ui/upgrades/UpgradePanelBuilder.h"
 
 namespace Kav::Gameplay {
 
@@ -37,6 +38,10 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     references.GUIGameplayManager = content.HudLayout
                                         ? GUI::BuildGameplayHud(engine, *content.HudLayout)
                                         : engine.CreateGameObject("GUIGameplay")->AddComponent<GUI::GUIGameplayManager>();
+    // On the HUD's canvas, above its widgets; the HUD initialises it with the run's stats.
+    if (content.HudLayout && content.UpgradePanel)
+        if (GUI::GUIGameplayManager* hud = references.GUIGameplayManager.Get())
+            GUI::BuildUpgradePanel(engine, hud->GetTransform(), *content.UpgradePanel);
     references.DelayStart = content.Gameplay.DelayStart;
 
     // The reach-level achievement is left to the controller: the registry that holds it may only

@@ -1,5 +1,7 @@
 #include "ui/gameplay/GUIGameplayManager.h"
 
+#include "ui/upgrades/GUIUpgradesView.h"
+
 #include "core/systems/FormatNumber.h"
 #include "core/systems/ObjectPool.h"
 #include "core/systems/Rounding.h"
@@ -112,6 +114,9 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
 
     if (Core::GUI::GUIScreenTransition* transition = ScreenTransition)
         transition->FadeOut();
+    // Between the registry's two start-up halves: the run's stat set is ready, its listeners not yet.
+    if (GUIUpgradesView* upgrades = GUIUpgradesView::Instance)
+        upgrades->InitializeGUIUpgradesView();
     if (Eng::RectTransform* bar = m_Widgets.LevelStatusBarTransform.Get())
         bar->SetLocalScale({1.0f, 0.0f});
     if (Eng::Button* button = m_Widgets.GameSpeedForwardButton.Get())
