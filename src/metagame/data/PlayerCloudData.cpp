@@ -48,6 +48,27 @@ bool ReadInto(std::unique_ptr<Section>& slot, std::string_view cloudKey, std::st
     return read;
 }
 
+
+void ResetSlots()
+{
+    g_Currencies.reset();
+    g_TowerStats.reset();
+    g_Cards.reset();
+    g_Monetization.reset();
+    g_Quests.reset();
+    g_Game.reset();
+}
+
+// An empty slot gets its section loaded from the store (a fresh one where the store has nothing).
+template <class Section>
+void LoadSlot(std::unique_ptr<Section>& slot, void (Section::*initialize)())
+{
+    if (slot)
+        return;
+    slot = std::make_unique<Section>();
+    ((*slot).*initialize)();
+}
+
 } // namespace
 
 CurrenciesData* PlayerCloudData::Currencies() { return g_Currencies.get(); }
@@ -72,30 +93,12 @@ void PlayerCloudData::SetCatalogue(PlayerDataCatalogue catalogue) { g_Catalogue 
 
 void PlayerCloudData::LoadLocalData()
 {
-    if (!g_Currencies) {
-        g_Currencies = std::make_unique<CurrenciesData>();
-        g_Currencies->InitializeCurrenciesData();
-    }
-    if (!g_TowerStats) {
-        g_TowerStats = std::make_unique<TowerStatsData>();
-        g_TowerStats->InitializeTowerStatsData();
-    }
-    if (!g_Cards) {
-        g_Cards = std::make_unique<CardsData>();
-        g_Cards->InitializeCardsData();
-    }
-    if (!g_Monetization) {
-        g_Monetization = std::make_unique<MonetizationData>();
-        g_Monetization->InitializeMonetizationData();
-    }
-    if (!g_Quests) {
-        g_Quests = std::make_unique<QuestsData>();
-        g_Quests->InitializeQuestData();
-    }
-    if (!g_Game) {
-        g_Game = std::make_unique<GameData>();
-        g_Game->InitializeGameData();
-    }
+    LoadSlot(g_Currencies, &CurrenciesData::InitializeCurrenciesData);
+    LoadSlot(g_TowerStats, &TowerStatsData::InitializeTowerStatsData);
+    LoadSlot(g_Cards, &CardsData::InitializeCardsData);
+    LoadSlot(g_Monetization, &MonetizationData::InitializeMonetizationData);
+    LoadSlot(g_Quests, &QuestsData::InitializeQuestData);
+    LoadSlot(g_Game, &GameData::InitializeGameData);
 }
 
 void PlayerCloudData::SaveAllLocalData()
@@ -121,22 +124,12 @@ void PlayerCloudData::SaveAllLocalData()
     if (g_Game)
         g_Game->SaveAll();
 
-    g_Currencies.reset();
-    g_TowerStats.reset();
-    g_Cards.reset();
-    g_Monetization.reset();
-    g_Quests.reset();
-    g_Game.reset();
+    ResetSlots();
 }
 
 void PlayerCloudData::ClearSlots()
 {
-    g_Currencies.reset();
-    g_TowerStats.reset();
-    g_Cards.reset();
-    g_Monetization.reset();
-    g_Quests.reset();
-    g_Game.reset();
+    ResetSlots();
     g_Catalogue = {};
 }
 
