@@ -70,12 +70,7 @@ public:
 private:
     Eng::RectTransform& Rect(Eng::GameObject& parent, std::string name, const WidgetRect& layout)
     {
-        Eng::RectTransform& rect = Eng::CreateUiObject(m_Engine, std::move(name), parent);
-        rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
-        rect.SetPivot(layout.Pivot);
-        rect.SetAnchoredPosition(layout.Position);
-        rect.SetSizeDelta(layout.Size);
-        return rect;
+        return CreateLayoutRect(m_Engine, parent, std::move(name), layout);
     }
 
     Eng::GameObject& Group(Eng::GameObject& parent, std::string name)
@@ -91,23 +86,14 @@ private:
 
     Eng::Image& ImageWidget(Eng::GameObject& parent, std::string name, const ImageLayout& layout)
     {
-        Eng::RectTransform& rect = Rect(parent, std::move(name), layout.Rect);
-        auto* image = rect.GetGameObject().AddComponent<Eng::Image>();
-        image->SetSprite(layout.Sprite);
-        image->SetColor(layout.Color);
-        return *image;
+        return CreateLayoutImage(m_Engine, parent, std::move(name), layout);
     }
 
     Eng::Text& TextWidget(Eng::GameObject& parent, std::string name, const TextLayout& layout, std::string text = {})
     {
-        Eng::RectTransform& rect = Rect(parent, std::move(name), layout.Rect);
-        auto* label = rect.GetGameObject().AddComponent<Eng::Text>();
-        label->SetFontSize(layout.FontSize);
-        label->SetColor(layout.Color);
-        label->SetAlignment(layout.Alignment);
-        label->SetText(std::move(text));
-        label->SetRaycastTarget(false);
-        return *label;
+        Eng::Text& label = CreateLayoutText(m_Engine, parent, std::move(name), layout, std::move(text));
+        label.SetRaycastTarget(false);
+        return label;
     }
 
     Eng::Button& ButtonWidget(Eng::GameObject& parent, std::string name, const ButtonLayout& layout)

@@ -1,6 +1,11 @@
 #include "ui/layout/WidgetLayout.h"
 
 #include "engine/ContentReader.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiObjects.h"
 
 #include <cstddef>
 
@@ -72,6 +77,39 @@ void ReadText(Eng::ContentReader& reader, TextLayout& text)
     reader.Required("FontSize", text.FontSize, Eng::GreaterThan(0));
     ReadColor(reader.Field("Color"), text.Color);
     reader.Required("Alignment", text.Alignment, ALIGNMENT_NAMES);
+}
+
+Eng::RectTransform& CreateLayoutRect(Eng::Engine& engine, Eng::GameObject& parent, std::string name,
+                                     const WidgetRect& layout)
+{
+    Eng::RectTransform& rect = Eng::CreateUiObject(engine, std::move(name), parent);
+    rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
+    rect.SetPivot(layout.Pivot);
+    rect.SetAnchoredPosition(layout.Position);
+    rect.SetSizeDelta(layout.Size);
+    return rect;
+}
+
+Eng::Image& CreateLayoutImage(Eng::Engine& engine, Eng::GameObject& parent, std::string name,
+                              const ImageLayout& layout)
+{
+    Eng::RectTransform& rect = CreateLayoutRect(engine, parent, std::move(name), layout.Rect);
+    auto* image = rect.GetGameObject().AddComponent<Eng::Image>();
+    image->SetSprite(layout.Sprite);
+    image->SetColor(layout.Color);
+    return *image;
+}
+
+Eng::Text& CreateLayoutText(Eng::Engine& engine, Eng::GameObject& parent, std::string name, const TextLayout& layout,
+                            std::string text)
+{
+    Eng::RectTransform& rect = CreateLayoutRect(engine, parent, std::move(name), layout.Rect);
+    auto* label = rect.GetGameObject().AddComponent<Eng::Text>();
+    label->SetFontSize(layout.FontSize);
+    label->SetColor(layout.Color);
+    label->SetAlignment(layout.Alignment);
+    label->SetText(std::move(text));
+    return *label;
 }
 
 } // namespace Kav::Gameplay::GUI

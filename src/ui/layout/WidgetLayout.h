@@ -1,7 +1,8 @@
 #pragma once
 // The records of a screen layout in content, shared by every screen built from one (the HUD, the
 // upgrade panel): a widget's rectangle for the 1080 x 1920 portrait reference screen, and the look
-// of an image and of a text. The readers name the field and what was expected on bad content.
+// of an image and of a text. The readers name the field and what was expected on bad content; the
+// makers build the widget a record describes.
 
 #include "engine/Color.h"
 #include "engine/Math.h"
@@ -11,7 +12,12 @@
 
 namespace Eng {
 class ContentReader;
-}
+class Engine;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+} // namespace Eng
 
 namespace Kav::Gameplay::GUI {
 
@@ -49,5 +55,13 @@ void ReadRect(Eng::ContentReader& reader, WidgetRect& rect);
 void ReadImage(Eng::ContentReader& reader, ImageLayout& image);
 // {"Rect", "FontSize", "Color", "Alignment"}.
 void ReadText(Eng::ContentReader& reader, TextLayout& text);
+
+// Widgets made from their records under parent (a UI object).
+Eng::RectTransform& CreateLayoutRect(Eng::Engine& engine, Eng::GameObject& parent, std::string name,
+                                     const WidgetRect& layout);
+Eng::Image& CreateLayoutImage(Eng::Engine& engine, Eng::GameObject& parent, std::string name,
+                              const ImageLayout& layout);
+Eng::Text& CreateLayoutText(Eng::Engine& engine, Eng::GameObject& parent, std::string name, const TextLayout& layout,
+                            std::string text = {});
 
 } // namespace Kav::Gameplay::GUI

@@ -55,32 +55,17 @@ public:
 private:
     Eng::RectTransform& Rect(Eng::GameObject& parent, std::string name, const WidgetRect& layout)
     {
-        Eng::RectTransform& rect = Eng::CreateUiObject(m_Engine, std::move(name), parent);
-        rect.SetAnchors(layout.AnchorMin, layout.AnchorMax);
-        rect.SetPivot(layout.Pivot);
-        rect.SetAnchoredPosition(layout.Position);
-        rect.SetSizeDelta(layout.Size);
-        return rect;
+        return CreateLayoutRect(m_Engine, parent, std::move(name), layout);
     }
 
     Eng::Image& ImageWidget(Eng::GameObject& parent, std::string name, const ImageLayout& layout)
     {
-        Eng::RectTransform& rect = Rect(parent, std::move(name), layout.Rect);
-        auto* image = rect.GetGameObject().AddComponent<Eng::Image>();
-        image->SetSprite(layout.Sprite);
-        image->SetColor(layout.Color);
-        return *image;
+        return CreateLayoutImage(m_Engine, parent, std::move(name), layout);
     }
 
     Eng::Text& TextWidget(Eng::GameObject& parent, std::string name, const TextLayout& layout, std::string text = {})
     {
-        Eng::RectTransform& rect = Rect(parent, std::move(name), layout.Rect);
-        auto* label = rect.GetGameObject().AddComponent<Eng::Text>();
-        label->SetFontSize(layout.FontSize);
-        label->SetColor(layout.Color);
-        label->SetAlignment(layout.Alignment);
-        label->SetText(std::move(text));
-        return *label;
+        return CreateLayoutText(m_Engine, parent, std::move(name), layout, std::move(text));
     }
 
     // An image that is a button; its state shows through the image's own colour, not a tint.
