@@ -16,19 +16,6 @@ namespace {
 // once (exit time 0, or conditions that stay true) cannot spin a frame forever.
 constexpr int MAX_TRANSITIONS_PER_STEP = 8;
 
-const char* TypeName(e_AnimatorParameterType type)
-{
-    switch (type) {
-    case e_AnimatorParameterType::Float:
-        return "float";
-    case e_AnimatorParameterType::Bool:
-        return "bool";
-    case e_AnimatorParameterType::Trigger:
-        break;
-    }
-    return "trigger";
-}
-
 } // namespace
 
 struct Animator::Parameter {

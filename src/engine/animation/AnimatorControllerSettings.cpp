@@ -61,19 +61,6 @@ bool HasState(const AnimatorLayerSettings& layer, const std::string& name)
                        [&](const AnimatorStateSettings& state) { return state.Name == name; });
 }
 
-const char* TypeName(e_AnimatorParameterType type)
-{
-    switch (type) {
-    case e_AnimatorParameterType::Float:
-        return "float";
-    case e_AnimatorParameterType::Bool:
-        return "bool";
-    case e_AnimatorParameterType::Trigger:
-        break;
-    }
-    return "trigger";
-}
-
 const char* ExpectedModes(e_AnimatorParameterType type)
 {
     switch (type) {
@@ -290,6 +277,19 @@ std::string Validate(const AnimatorControllerSettings& settings)
             path += "[" + std::to_string(step.Index) + "]";
     }
     return (path.empty() ? std::string() : path + ": ") + "expected " + fault->What;
+}
+
+const char* TypeName(e_AnimatorParameterType type)
+{
+    switch (type) {
+    case e_AnimatorParameterType::Float:
+        return "float";
+    case e_AnimatorParameterType::Bool:
+        return "bool";
+    case e_AnimatorParameterType::Trigger:
+        break;
+    }
+    return "trigger";
 }
 
 } // namespace Eng

@@ -13,6 +13,9 @@ class ContentReader;
 
 enum class e_AnimatorParameterType { Float, Bool, Trigger };
 
+// "float", "bool" or "trigger", as messages name the kinds.
+const char* TypeName(e_AnimatorParameterType type);
+
 // Trigger: the trigger is set. Equals: the bool equals BoolValue. Greater/Less: the float is
 // strictly above/below Threshold.
 enum class e_AnimatorConditionMode { Trigger, Equals, Greater, Less };
