@@ -11,6 +11,7 @@
 #include "gameplay/audio/AudioManager.h"
 #include "metagame/data/GameData.h"
 #include "support/HeadlessEngine.h"
+#include "support/ContentEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -274,10 +275,7 @@ class AudioClipsBadContentTest : public ::testing::TestWithParam<BadAudioCase> {
 
 TEST_P(AudioClipsBadContentTest, IsRefusedWithTheFieldAndTheExpectation)
 {
-    std::string json = TestAudioJson();
-    const auto at = json.find(GetParam().From);
-    ASSERT_NE(at, std::string::npos);
-    json.replace(at, GetParam().From.size(), GetParam().To);
+    const std::string json = KavTest::ReplacedOnce(TestAudioJson(), GetParam().From, GetParam().To);
     const auto result = Eng::LoadContentText<AudioClips>(json, "audio.json");
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error(), GetParam().ExpectedError);

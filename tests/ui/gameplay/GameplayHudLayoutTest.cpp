@@ -2,26 +2,17 @@
 // the load with one line naming the file and the field.
 
 #include "ui/gameplay/HudSceneFixture.h"
+#include "support/ContentEdit.h"
 
 #include "engine/Content.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace HudTest {
 namespace {
 
 using Kav::Gameplay::GUI::GAMEPLAY_HUD_LAYOUT_FILE;
 using Kav::Gameplay::GUI::GameplayHudLayout;
-
-std::string ShippedText()
-{
-    std::ifstream file(CONTENT_DIR / GAMEPLAY_HUD_LAYOUT_FILE);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct BadLayoutCase {
     const char* Name;
@@ -36,11 +27,8 @@ class BadHudLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
 
 TEST_P(BadHudLayoutTest, FailsWithOneLineNamingTheField)
 {
-    std::string text = ShippedText();
-    const std::size_t at = text.find(GetParam().From);
-    ASSERT_NE(at, std::string::npos) << GetParam().From;
-    ASSERT_EQ(text.find(GetParam().From, at + 1), std::string::npos) << "not unique: " << GetParam().From;
-    text.replace(at, GetParam().From.size(), GetParam().To);
+    const std::string text =
+        KavTest::ReplacedOnce(KavTest::ShippedContentText(GAMEPLAY_HUD_LAYOUT_FILE), GetParam().From, GetParam().To);
 
     const auto result = Eng::LoadContentText<GameplayHudLayout>(text, "content/layouts/gameplay_hud.json");
 

@@ -2,23 +2,14 @@
 // with one line naming the file and the field.
 
 #include "ui/upgrades/UpgradePanelFixture.h"
+#include "support/ContentEdit.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace UpgradeTest {
 namespace {
 
 using Kav::Gameplay::GUI::UPGRADE_PANEL_LAYOUT_FILE;
-
-std::string ShippedText()
-{
-    std::ifstream file(CONTENT_DIR / UPGRADE_PANEL_LAYOUT_FILE);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 struct BadLayoutCase {
     const char* Name;
@@ -33,11 +24,8 @@ class BadLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
 
 TEST_P(BadLayoutTest, FailsWithOneLineNamingTheField)
 {
-    std::string text = ShippedText();
-    const std::size_t at = text.find(GetParam().From);
-    ASSERT_NE(at, std::string::npos) << GetParam().From;
-    ASSERT_EQ(text.find(GetParam().From, at + 1), std::string::npos) << "not unique: " << GetParam().From;
-    text.replace(at, GetParam().From.size(), GetParam().To);
+    const std::string text =
+        KavTest::ReplacedOnce(KavTest::ShippedContentText(UPGRADE_PANEL_LAYOUT_FILE), GetParam().From, GetParam().To);
 
     const auto result = Eng::LoadContentText<UpgradePanelLayout>(text, "content/layouts/upgrade_panel.json");
 
