@@ -27,6 +27,12 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
     if (!audio)
         return audio.Error();
     content.Audio = std::move(audio).Value();
+
+    auto kit = Kestrova::LoadKestrovaConfiguration(contentDir);
+    if (!kit)
+        return kit.Error();
+    content.Kit = std::move(kit).Value();
+    Kestrova::ApplyEnvironmentSettings(content.Kit);
     return {};
 }
 

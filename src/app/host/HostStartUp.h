@@ -6,6 +6,7 @@
 #include "core/CoreSettings.h"
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/run/RunContent.h"
+#include "kit/facade/KestrovaConfiguration.h"
 #include "platform/PreferenceStore.h"
 
 #include <filesystem>
@@ -27,6 +28,7 @@ struct GameContent {
     Core::CoreSettings Core;
     Gameplay::RunContent Run;
     Audio::AudioClips Audio;
+    Kestrova::KestrovaConfiguration Kit;
 };
 
 // Empty on success, else the one error line.
