@@ -118,7 +118,8 @@ void SequenceScheduler::Stop(SequenceState& state)
 void SequenceScheduler::Stop(const SequenceHandle& handle, const Behaviour& owner)
 {
     const auto state = handle.m_State.lock();
-    if (!state)
+    // An ended sequence has no owner any more and nothing to stop.
+    if (!state || state->Done)
         return;
     if (state->Owner != &owner) {
         Log::Warning("StopSequence: the sequence '" + state->Name + "' belongs to another behaviour");

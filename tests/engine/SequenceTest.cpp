@@ -293,6 +293,28 @@ TEST_F(SequenceTest, StoppingItselfEndsAtTheNextSuspension)
     EXPECT_FALSE(handle.IsRunning());
 }
 
+Sequence Finishes() { co_return; }
+
+// A handle kept after its sequence ended (a pooled widget's timer) is stopped again when the
+// widget is reused; inside another sequence the ended one is not yet swept away.
+Sequence StartsAndStopsAFinishedOne(Behaviour& owner, bool& stopped)
+{
+    SequenceHandle finished = owner.StartSequence(Finishes());
+    owner.StopSequence(finished);
+    stopped = true;
+    co_return;
+}
+
+TEST_F(SequenceTest, StoppingAnEndedSequenceDoesNothingAndWarnsNothing)
+{
+    Recorder* owner = MakeRecorder();
+    bool stopped = false;
+    owner->StartSequence(StartsAndStopsAFinishedOne(*owner, stopped));
+    Frames(1);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(Log().Lines(e_LogLevel::Warning).empty()) << Log().Lines(e_LogLevel::Warning).front();
+}
+
 TEST_F(SequenceTest, InactiveObjectStartsNothingAndWarns)
 {
     Recorder* owner = MakeRecorder("sleeper");
