@@ -2,6 +2,7 @@
 // on, the banked gold and saved progress of the results, the results advert and the way back to
 // the menu.
 
+#include "gameplay/KestrovaAdManagerRunSupport.h"
 #include "gameplay/RunSceneFixture.h"
 #include "metagame/ads/KestrovaAdManager.h"
 #include "metagame/analytics/AnalyticsManager.h"
@@ -16,10 +17,13 @@ using Kav::Analytics::e_ProgressionStatus;
 using Kav::Metagame::KestrovaAdManager;
 using Kav::Metagame::PersistantData;
 using Kav::Metagame::Quests::e_QuestTrigger;
+using Vendors::MediationSdkStandIn;
 
 class GameOverTest : public KavTest::RunSceneFixture {
 protected:
     static constexpr double GAME_OVER_DELAY = 2.0;
+
+    GameOverTest() { KavTest::UseTestAdvertUnits(); }
 
     void DieAndWaitForTheOutcome()
     {
@@ -190,17 +194,23 @@ TEST_F(GameOverTest, ResultsAdvertAddsTheExtraGoldOnce)
     Store().SetInt("Gold_1", 100);
     PlayToLevel(3);
     DieAndWaitForTheOutcome();
-    KestrovaAdManager::SetStandInOutcome(KestrovaAdManager::e_StandInOutcome::Hold);
+    KavTest::ReadyRewardedAdvert(Headless);
+    KavTest::AdvertStandIn().SetShowOutcome(MediationSdkStandIn::e_ShowOutcome::Hold);
     Hud().OnGameOverAdButton();
+    KavTest::SettleAdverts(Headless);
     EXPECT_EQ(Store().GetInt("Gold_1"), 104);
 
-    KestrovaAdManager::CompleteHeldVideo();
+    KavTest::AdvertStandIn().FinishHeldShow(true);
+    KavTest::SettleAdverts(Headless);
     EXPECT_EQ(Store().GetInt("Gold_1"), 110);
     EXPECT_EQ(Hud().GameOverPopup().RefreshesAfterAd, 1);
     EXPECT_EQ(AnalyticsManager::ResourceEvents().back().ItemId, "GameplayCollect");
 
-    KestrovaAdManager::SetStandInOutcome(KestrovaAdManager::e_StandInOutcome::CompleteAtOnce);
+    // The next advert was requested after the first; watching it pays nothing more.
+    KavTest::AdvertStandIn().SetShowOutcome(MediationSdkStandIn::e_ShowOutcome::Watch);
+    ASSERT_TRUE(KestrovaAdManager::IsRewardedVideoAvailable());
     Hud().OnGameOverAdButton();
+    KavTest::SettleAdverts(Headless);
     EXPECT_EQ(Store().GetInt("Gold_1"), 110);
 }
 
@@ -209,9 +219,15 @@ TEST_F(GameOverTest, FailedResultsAdvertPaysNothing)
     Store().SetInt("Gold_1", 100);
     PlayToLevel(3);
     DieAndWaitForTheOutcome();
-    KestrovaAdManager::SetStandInOutcome(KestrovaAdManager::e_StandInOutcome::FailAtOnce);
-    Hud().OnGameOverAdButton();
-    EXPECT_EQ(Store().GetInt("Gold_1"), 104);
+    for (auto outcome : {MediationSdkStandIn::e_ShowOutcome::FailToDisplay, MediationSdkStandIn::e_ShowOutcome::CloseEarly}) {
+        KavTest::ReadyRewardedAdvert(Headless);
+        KavTest::AdvertStandIn().SetShowOutcome(outcome);
+        const int shows = KavTest::AdvertStandIn().ShowRequests(MediationSdkStandIn::e_Kind::Rewarded);
+        Hud().OnGameOverAdButton();
+        KavTest::SettleAdverts(Headless);
+        EXPECT_EQ(KavTest::AdvertStandIn().ShowRequests(MediationSdkStandIn::e_Kind::Rewarded), shows + 1);
+        EXPECT_EQ(Store().GetInt("Gold_1"), 104);
+    }
 }
 
 TEST_F(GameOverTest, LeavingReportsTheRunAndLoadsTheMenuAfterTheFade)
