@@ -7,6 +7,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Math.h"
 #include "platform/Ui.h"
 
 namespace Eng {
@@ -19,6 +20,11 @@ public:
     void SetAlpha(float alpha) { m_Color.a = alpha; }
     bool RaycastTarget() const { return m_RaycastTarget; }
     void SetRaycastTarget(bool target) { m_RaycastTarget = target; }
+
+    // A graphic may let the pointer through parts of its rectangle (a blocker with holes).
+    virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
+    // A graphic that only takes the pointer is left out of the draw list.
+    virtual bool Draws() const { return true; }
 
     virtual Platform::e_GraphicKind Kind() const = 0;
     // Fills the kind's own fields of a draw item (sprite and fill, or text and size).

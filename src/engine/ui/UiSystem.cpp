@@ -196,6 +196,8 @@ std::vector<Platform::UiDrawItem> UiSystem::DrawList() const
 {
     std::vector<Platform::UiDrawItem> items;
     Walk([&](const Visit& at) {
+        if (!at.Target.Draws())
+            return;
         Color color = at.Target.GetColor();
         if (const Button* button = at.Target.GetGameObject().GetComponent<Button>(); button && Alive(*button)) {
             const Color tint = button->CurrentTint();
@@ -232,7 +234,7 @@ std::optional<UiSystem::Hit> UiSystem::HitTest(Vector2 screenPoint) const
         if (!inverse)
             return;
         const Vector2 local = inverse->Apply(screenPoint);
-        if (at.Frame.Local.Contains(local.x, local.y))
+        if (at.Frame.Local.Contains(local.x, local.y) && at.Target.IsRaycastLocationValid(screenPoint))
             top = Hit{&at.Target, at.Interactable};
     });
     return top;
