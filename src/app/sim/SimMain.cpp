@@ -4,6 +4,7 @@
 
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
+#include "app/host/KitServices.h"
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulator.h"
 
@@ -11,6 +12,7 @@
 #include "engine/MemoryPreferenceStore.h"
 
 #include <cstdio>
+#include <memory>
 #include <iostream>
 #include <vector>
 
@@ -79,16 +81,18 @@ int main(int argc, char** argv)
         return Fail(error);
 
     std::unique_ptr<Platform::IPreferenceStore> save;
+    std::filesystem::path dataDir;
     if (options.Has("memory-save")) {
         save = std::make_unique<Eng::MemoryPreferenceStore>();
     } else {
         std::string error;
-        const auto dataDir = options.Value("data-dir").value_or(Eng::DefaultDataDirectory().string());
+        dataDir = options.Value("data-dir").value_or(Eng::DefaultDataDirectory().string());
         save = Kav::App::OpenPlayerSave(dataDir, error);
         if (!save)
             return Fail(error);
     }
     Kav::App::ApplyDeviceNumberLocale();
+    Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Headless);
 
     Kav::App::Sim::Simulator::Settings settings;
     settings.Seed = static_cast<uint32_t>(seed);
@@ -98,8 +102,8 @@ int main(int argc, char** argv)
     settings.Player.Revive = options.Has("revive");
     const bool json = options.Has("json");
 
-    Kav::App::Sim::Simulator simulator(content, *save, settings);
-    simulator.SetProgressListener([runs](int32_t run, int32_t level, double gameSeconds) {
+    auto simulator = std::make_unique<Kav::App::Sim::Simulator>(content, *save, settings);
+    simulator->SetProgressListener([runs](int32_t run, int32_t level, double gameSeconds) {
         std::fprintf(stderr, "\rkav-sim: run %d/%lld, level %d, %.0f game seconds   ", static_cast<int>(run),
                      static_cast<long long>(runs), static_cast<int>(level), gameSeconds);
         std::fflush(stderr);
@@ -107,7 +111,7 @@ int main(int argc, char** argv)
 
     std::vector<Kav::App::Sim::SimRunResult> results;
     for (int64_t run = 0; run < runs; ++run) {
-        results.push_back(simulator.PlayRun());
+        results.push_back(simulator->PlayRun());
         std::fputc('\n', stderr);
         if (!json) {
             std::printf("%s\n", Kav::App::Sim::SimReport::TextLine(results.back()).c_str());
@@ -116,5 +120,7 @@ int main(int argc, char** argv)
     }
     if (json)
         std::printf("%s\n", Kav::App::Sim::SimReport::Json(settings, results).c_str());
+    simulator.reset(); // the engine ends before the kit's stand-ins go
+    Kav::App::DisconnectKitServices();
     return 0;
 }

@@ -28,7 +28,8 @@ void BuildSimMenuScene(Eng::Engine& engine, const GameContent& content)
 {
     engine.CreateGameObject("PersistantData")
         ->AddComponent<Metagame::PersistantData>(content.Run.TowerStats, content.Run.Gameplay.Settings,
-                                                 content.Run.Progression);
+                                                 content.Run.Progression)
+        ->SetAdSettings(content.Run.Ads);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(&content.Audio, false);
     engine.CreateGameObject("SwipeSystem")->AddComponent<Core::Systems::SwipeSystem>(content.Core.Swipe);
     engine.CreateGameObject("MenuStartUp")->AddComponent<MenuStartUp>();

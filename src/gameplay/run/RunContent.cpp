@@ -69,6 +69,11 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
     if (!chapters)
         return chapters.Error();
     content.Progression = std::move(chapters).Value();
+
+    auto ads = Metagame::LoadAdSettings(contentDir);
+    if (!ads)
+        return ads.Error();
+    content.Ads = std::move(ads).Value();
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "gameplay/towers/TowerStats.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
+#include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
 
 #include <filesystem>
@@ -50,6 +51,8 @@ struct RunContent {
     std::optional<GUI::GameplayHudLayout> HudLayout;
     // content/layouts/upgrade_panel.json: the in-run upgrade panel, placed on the HUD's canvas.
     std::optional<GUI::UpgradePanelLayout> UpgradePanel;
+    // content/ad_settings.json: the advert caps the registry hands to the saved capped-ad records.
+    Metagame::AdSettings Ads;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

@@ -23,7 +23,8 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
 {
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
     engine.CreateGameObject("PersistantData")
-        ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
+        ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression)
+        ->SetAdSettings(content.Ads);
 
     // Before every object that plays sounds, so that the clips are published when they awake.
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, true);

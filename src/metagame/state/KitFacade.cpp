@@ -1,6 +1,12 @@
 #include "metagame/state/KitFacade.h"
 
+#include "engine/Log.h"
+#include "kit/facade/Ravelkit.h"
+#include "metagame/privacy/SocialSdk.h"
 #include "metagame/state/StartUpTrace.h"
+
+#include <exception>
+#include <string>
 
 namespace Kav::Metagame {
 
@@ -11,7 +17,19 @@ bool g_Active = false;
 void KitFacade::Activate()
 {
     StartUpTrace::Record("KitFacade.Activate");
-    g_Active = true;
+    if (g_Active && Kestrova::Ravelkit::Instance())
+        return;
+    // The kit's privacy step tells the social SDK the tracking answer, so the SDK must be started
+    // first. The menu awaits it before the registry starts; a process that begins in the run (the
+    // simulator) starts it here, and the kit reads it at the earliest a frame later.
+    if (!Privacy::SocialSdk::IsInitialized())
+        [[maybe_unused]] auto started = Privacy::SocialSdk::Initialize();
+    try {
+        Kestrova::Ravelkit::Create();
+        g_Active = true;
+    } catch (const std::exception& error) {
+        Eng::Log::Error(std::string("The services kit could not be switched on: ") + error.what());
+    }
 }
 
 bool KitFacade::IsActive() { return g_Active; }

@@ -1,14 +1,16 @@
 #pragma once
-// Minimal collaborator, completed by the kit issue: the game's seam to the publisher kit's facade.
-// The start-up switches the facade on once per process, at the first start; from then on the kit
-// brings up its own services. Until the kit's facade exists this only remembers that it was switched
-// on. Static; main thread only; reset when the registry dies.
+// The game's switch for the publisher kit. The registry's start-up calls Activate at the first
+// start of the process; it creates the kit facade's persistent object (Kestrova::Ravelkit), which
+// from its next frame on brings up the kit's own services in the kit's fixed order. The social SDK
+// is started first if the scene's start-up has not done so. Static; main thread only; the
+// registry's teardown resets it with the kit's state.
 
 namespace Kav::Metagame {
 
 class KitFacade {
 public:
-    // Later calls while it is on do nothing.
+    // Later calls while it is on do nothing. A kit that cannot be created is logged, and the game
+    // carries on without it.
     static void Activate();
     static bool IsActive();
     static void Reset();

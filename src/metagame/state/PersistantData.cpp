@@ -9,6 +9,8 @@
 #include "engine/Services.h"
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/TowerStats.h"
+#include "kit/facade/KitReset.h"
+#include "metagame/ab/KestrovaAbManager.h"
 #include "metagame/ads/KestrovaAdManager.h"
 #include "metagame/analytics/AnalyticsManager.h"
 #include "metagame/currencies/PlayerData.h"
@@ -16,6 +18,7 @@
 #include "metagame/data/PlayerCloudData.h"
 #include "metagame/data/PlayerDataCatalogue.h"
 #include "metagame/notifications/NotificationsManager.h"
+#include "metagame/privacy/PrivacyManager.h"
 #include "metagame/privacy/SocialSdk.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
@@ -49,7 +52,8 @@ PersistantData::PersistantData(const Towers::TowerStats& towerStats,
       m_BoosterSettings(std::make_unique<Towers::BoostersSettings>()),
       m_SettingsManager(std::make_unique<Metagame::SettingsManager>()),
       m_NotificationsManager(std::make_unique<Metagame::NotificationsManager>()),
-      m_PlayerData(std::make_unique<Metagame::PlayerData>())
+      m_PlayerData(std::make_unique<Metagame::PlayerData>()),
+      m_PrivacyManager(std::make_unique<Privacy::PrivacyManager>())
 {
 }
 
@@ -109,6 +113,18 @@ Metagame::PlayerData& PersistantData::GetPlayerData()
     return *Instance->m_PlayerData;
 }
 
+Privacy::PrivacyManager& PersistantData::GetPrivacyManager()
+{
+    assert(Instance && "PersistantData::GetPrivacyManager without a registry");
+    return *Instance->m_PrivacyManager;
+}
+
+const Metagame::AdSettings& PersistantData::GetAdSettings()
+{
+    assert(Instance && "PersistantData::GetAdSettings without a registry");
+    return Instance->m_AdSettings;
+}
+
 void PersistantData::Awake()
 {
     if (Instance && Instance != this) {
@@ -139,10 +155,12 @@ void PersistantData::OnDestroy()
 
     PlayerCloudData::ClearSlots();
     Analytics::AnalyticsManager::ClearRecorded();
-    KestrovaAdManager::ResetStandIn();
+    KestrovaAbManager::ResetForTests();
     Cloud::ServicesManager::ResetStandIn();
     Privacy::SocialSdk::ResetStandIn();
     KitFacade::Reset();
+    // The kit's services are static too; the next engine starts them afresh.
+    Kestrova::KitReset::ResetAll();
     StartUpTrace::SetRecorder({});
 }
 
@@ -260,6 +278,8 @@ void PersistantData::InstallSaveCatalogue() const
         if (!blessing->Booster.ID.empty())
             catalogue.BoosterIds.push_back(blessing->Booster.ID);
     }
+    catalogue.DefaultAdCapTime = m_AdSettings.DefualtAdCapTime;
+    catalogue.IsABModeValid = [](std::string_view mode) { return KestrovaAbManager::IsABModeValid(mode); };
     // Cards, quests, the earlier level system and the advert cap window come with their settings.
     PlayerCloudData::SetCatalogue(std::move(catalogue));
 }

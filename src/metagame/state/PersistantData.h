@@ -8,12 +8,14 @@
 // destroy themselves in Awake (which ends FirstStart). The scene's controller runs the shared
 // start-up in two halves: InitializePersistantData before it initialises its own objects,
 // InitializePersistantDataLate after. When the instance dies (with the engine) it clears the
-// process-wide state it stands for: its statics, the saved-section slots and the stand-ins of the
-// later services, so that consecutive engines in one process start afresh.
+// process-wide state it stands for: its statics, the saved-section slots, the game's service
+// managers and every static service of the publisher kit, so that consecutive engines in one
+// process start afresh.
 
 #include "engine/Behaviour.h"
 #include "engine/Delegate.h"
 #include "engine/Sequence.h"
+#include "metagame/ads/AdSettings.h"
 #include "metagame/state/e_GameState.h"
 
 #include <cstdint>
@@ -34,6 +36,9 @@ class QuestSettings;
 }
 namespace Kav::Metagame::Cards {
 class CardSettings;
+}
+namespace Kav::Metagame::Privacy {
+class PrivacyManager;
 }
 
 namespace Kav::Metagame {
@@ -80,6 +85,11 @@ public:
     static Metagame::SettingsManager& GetSettingsManager();
     static Metagame::NotificationsManager& GetNotificationsManager();
     static Metagame::PlayerData& GetPlayerData();
+    // The game's privacy object (the consent flow itself is the kit's).
+    static Privacy::PrivacyManager& GetPrivacyManager();
+    // The advert cap defaults: the content handed over with SetAdSettings, else their defaults.
+    static const Metagame::AdSettings& GetAdSettings();
+    void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on
@@ -125,6 +135,8 @@ private:
     std::unique_ptr<Metagame::SettingsManager> m_SettingsManager;
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;
     std::unique_ptr<Metagame::PlayerData> m_PlayerData;
+    std::unique_ptr<Privacy::PrivacyManager> m_PrivacyManager;
+    Metagame::AdSettings m_AdSettings;
     Eng::SequenceHandle m_SecondTick;
 };
 
