@@ -28,6 +28,9 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
         return audio.Error();
     content.Audio = std::move(audio).Value();
 
+    if (std::string error = Metagame::GUI::LoadMenuScreenLayout(contentDir, content.MenuScreen); !error.empty())
+        return error;
+
     auto kit = Kestrova::LoadKestrovaConfiguration(contentDir);
     if (!kit)
         return kit.Error();

@@ -8,6 +8,7 @@
 #include "gameplay/run/RunContent.h"
 #include "kit/facade/KestrovaConfiguration.h"
 #include "platform/PreferenceStore.h"
+#include "ui/menu/MenuScreenLayout.h"
 
 #include <filesystem>
 #include <memory>
@@ -29,6 +30,8 @@ struct GameContent {
     Gameplay::RunContent Run;
     Audio::AudioClips Audio;
     Kestrova::KestrovaConfiguration Kit;
+    // content/layouts/menu_screen.json: the menu's Play screen (BuildMenuScene's screen).
+    Metagame::GUI::MenuScreenLayout MenuScreen;
 };
 
 // Empty on success, else the one error line.

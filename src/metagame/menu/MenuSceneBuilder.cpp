@@ -13,6 +13,7 @@
 #include "metagame/state/PersistantData.h"
 #include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/menu/MenuScreenBuilder.h"
 
 namespace Kav::Metagame {
 
@@ -37,17 +38,20 @@ Eng::Ref<MenuSceneManager> BuildBook(Eng::Engine& engine)
 } // namespace
 
 void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, const MenuCameraSettings* cameras,
-                    const Audio::AudioClips* audio)
+                    const Audio::AudioClips* audio, const GUI::MenuScreenLayout* screen)
 {
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
     engine.CreateGameObject("PersistantData")
-        ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
+        ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression)
+        ->SetAdSettings(content.Ads);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
 
     MetagameManager::SceneReferences references;
     references.CameraManager = BuildMenuCameras(engine, cameras ? *cameras : MenuCameraSettings{});
     references.Book = BuildBook(engine);
-    references.MenuManager = engine.CreateGameObject("GUIMenu")->AddComponent<GUI::GUIMenuManager>();
+    references.MenuManager =
+        screen ? GUI::BuildMenuScreen(engine, *screen)
+               : engine.CreateGameObject(GUI::MENU_SCREEN_OBJECT_NAME)->AddComponent<GUI::GUIMenuManager>();
     references.Monetization = engine.CreateGameObject("MonetizationManager")->AddComponent<MonetizationManager>();
     references.MetagameTutorial =
         engine.CreateGameObject("MetagameTutorial")->AddComponent<Tutorial::MetagameTutorial>();

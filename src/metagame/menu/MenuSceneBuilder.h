@@ -13,6 +13,9 @@ class AudioClips;
 namespace Kav::Gameplay {
 struct RunContent;
 }
+namespace Kav::Metagame::GUI {
+struct MenuScreenLayout;
+}
 
 namespace Kav::Metagame {
 
@@ -22,8 +25,10 @@ inline constexpr int MENU_SCENE_INDEX = 0;
 
 // content, cameras and audio must outlive the engine; the registry is built from the run's content,
 // which both scenes share. Without camera settings the cameras stand at their defaults; without
-// audio the menu is silent.
+// audio the menu is silent; without a screen layout (read only during the call) the menu screen
+// keeps its read-outs only, without widgets.
 void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content,
-                    const MenuCameraSettings* cameras = nullptr, const Audio::AudioClips* audio = nullptr);
+                    const MenuCameraSettings* cameras = nullptr, const Audio::AudioClips* audio = nullptr,
+                    const GUI::MenuScreenLayout* screen = nullptr);
 
 } // namespace Kav::Metagame

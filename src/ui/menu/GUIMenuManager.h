@@ -1,22 +1,65 @@
 #pragma once
-// Minimal collaborator, completed by the menu-screen issue: the menu's screen controller without
-// widgets. It keeps what the screen would show (the loading bar, the status-bar texts, the store
-// badge, the super-speed unlock popup) so that tests and the simulator can read it, and its play
-// button asks the start-up controller for the run. One per menu scene, published in Instance while
-// it lives; the menu's start-up (MetagameManager) drives it, the currency counters' listeners
-// refresh its status bar.
+// The menu's screen controller. It keeps what the screen shows (the loading bar, the status-bar
+// texts, the store badge, the super-speed unlock popup) as read-outs for tests and the simulator,
+// and drives the widgets BuildMenuScreen gives it: the status bar with the gold, gems and
+// super-speed counters, the Play button (which asks the start-up controller for the run), the
+// loading bar and the cover faded between scenes. Without widgets (a bare component) it keeps the
+// read-outs only. The menu's other tabs, badges and popups come with their own screens.
+//
+// One per menu scene, published in Instance while it lives; the menu's start-up (MetagameManager)
+// drives it from its sequence, the currency counters' listeners refresh its status bar from any
+// phase. The activation's fades run as a sequence on game time.
 
 #include "engine/Behaviour.h"
+#include "engine/Object.h"
+#include "engine/Sequence.h"
+#include "engine/tween/Tween.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace Eng {
+class Button;
+class GameObject;
+class Slider;
+class Text;
+} // namespace Eng
+
+namespace Kav::Core::GUI {
+class GUIGroup;
+class GUIScreenTransition;
+} // namespace Kav::Core::GUI
 
 namespace Kav::Metagame::GUI {
 
 class GUIMenuManager : public Eng::Behaviour {
 public:
     static constexpr float TRANSITION_DURATION_SECONDS = 0.3f;
+    static constexpr float LOADING_BAR_ANIMATION_SECONDS = 0.3f;
+    static constexpr float ACTIVATION_DELAY_SECONDS = 0.4f;
+    static constexpr float MENU_FADE_IN_DELAY_SECONDS = 0.8f;
+    // The status bar shows once the menu tutorial is behind the player.
+    static constexpr int32_t STATUS_BAR_TUTORIAL_PHASE = 2;
+
+    // What the screen drives; any of them may be missing.
+    struct Widgets {
+        Eng::Ref<Core::GUI::GUIGroup> StatusBarGroup;
+        Eng::Ref<Core::GUI::GUIGroup> PlayViewGroup;
+        Eng::Ref<Core::GUI::GUIGroup> LoadingBarGroup;
+        Eng::Ref<Eng::Text> StatusGoldText;
+        Eng::Ref<Eng::Text> StatusGemText;
+        Eng::Ref<Eng::Text> StatusSuperSpeedText;
+        // The super-speed counter, shown only once super speed is unlocked.
+        Eng::Ref<Eng::GameObject> StatusSuperSpeed;
+        Eng::Ref<Eng::Button> PlayButton;
+        Eng::Ref<Eng::Slider> LoadingBarSlider;
+        Eng::Ref<Core::GUI::GUIScreenTransition> ScreenTransition;
+    };
+
+    GUIMenuManager() = default;
+    explicit GUIMenuManager(Widgets widgets);
+    ~GUIMenuManager() override;
 
     static inline GUIMenuManager* Instance = nullptr;
 
@@ -51,11 +94,23 @@ public:
     int32_t StoreBadge() const { return m_StoreBadge; }
     int32_t SuperSpeedUnlockPopupsShown() const { return m_SuperSpeedUnlockPopupsShown; }
     bool TransitionStarted() const { return m_TransitionStarted; }
+    // The loading bar's target fraction (0 to 1) that its animation runs to.
+    float LoadingBarTarget() const { return m_LoadingBarTarget; }
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:
+    Eng::Sequence ActivatePlayMenuSequence();
+    void HideMenuElementsWhenLoading();
+    void AnimateLoadingBar(float fraction);
+    static void WriteText(const Eng::Ref<Eng::Text>& text, const std::string& value);
+
+    Widgets m_Widgets;
+    Eng::Tween m_LoadingBarAnimation;
+    float m_LoadingBarTarget = 0.0f;
+    bool m_PlayButtonBound = false;
     bool m_LoadingBarShown = false;
     int32_t m_LoadingBarPercentage = 0;
     std::vector<int32_t> m_LoadingBarHistory;
