@@ -201,3 +201,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
+
+// The files read after the first one: a copy of the shipped content with one file replaced.
+struct BadLaterFileCase {
+    const char* Name;
+    const char* File;
+    // Applied to the shipped file's JSON.
+    void (*Edit)(nlohmann::json& file);
+    std::string ExpectedLine;
+};
+
+class SimBadLaterFileTest : public ::testing::TestWithParam<BadLaterFileCase> {};
+
+TEST_P(SimBadLaterFileTest, StopsStartUpWithItsLine)
+{
+    const BadLaterFileCase& c = GetParam();
+    KavTest::TempDir dir;
+    const auto content = dir / "content";
+    std::filesystem::copy(KAV_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    nlohmann::json file = nlohmann::json::parse(std::ifstream(content / c.File));
+    c.Edit(file);
+    std::ofstream(content / c.File, std::ios::trunc) << file.dump(2);
+
+    const RunResult run = RunSim("--memory-save --content '" + content.string() + "'");
+    EXPECT_EQ(run.ExitCode, Kav::App::START_UP_FAILED_EXIT_CODE);
+    EXPECT_EQ(run.Output, "kav-sim: " + c.ExpectedLine + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SimBadLaterFileTest,
+    ::testing::Values(
+        BadLaterFileCase{"TemplateNameThatIsAPath", "kestrova_configuration.json",
+                         [](nlohmann::json& f) { f["RavelkitConfiguration"]["privacyScreen"] = "../../secrets"; },
+                         "content/kestrova_configuration.json: RavelkitConfiguration.privacyScreen: expected a template "
+                         "name of letters and digits, or empty for none"},
+        BadLaterFileCase{"OfflineLimitsCrossed", "kestrova_configuration.json",
+                         [](nlohmann::json& f) { f["RavelkitConfiguration"]["maximumOfflineDuration"] = 10; },
+                         "content/kestrova_configuration.json: RavelkitConfiguration.maximumOfflineDuration: expected a "
+                         "number of minimumOfflineDuration or more"},
+        BadLaterFileCase{"ConsentScreenOfAnotherName", "layouts/privacy_screen.json",
+                         [](nlohmann::json& f) { f["Name"] = 7; },
+                         "content/layouts/privacy_screen.json: Name: expected a string"},
+        BadLaterFileCase{"AdvertCapOfNone", "ad_settings.json", [](nlohmann::json& f) { f["DefaultAdCapCount"] = 0; },
+                         "content/ad_settings.json: DefaultAdCapCount: expected a whole number of 1 or more"}),
+    [](const auto& info) { return std::string(info.param.Name); });

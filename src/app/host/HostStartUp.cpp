@@ -4,6 +4,8 @@
 #include "engine/Content.h"
 #include "engine/DataDirectory.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "kit/privacy/PrivacyScreenTemplate.h"
+#include "kit/rate/RatePopupTemplate.h"
 
 #include <locale>
 
@@ -36,6 +38,15 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
         return kit.Error();
     content.Kit = std::move(kit).Value();
     Kestrova::ApplyEnvironmentSettings(content.Kit);
+
+    // The kit builds its screens later, from these templates; a bad one stops the start here.
+    const Kestrova::RavelkitConfiguration& kitScreens = content.Kit.RavelkitConfiguration;
+    if (!kitScreens.privacyScreen.empty())
+        if (auto privacy = KestrovaUi::LoadPrivacyScreenTemplate(contentDir, kitScreens.privacyScreen); !privacy)
+            return privacy.Error();
+    if (!kitScreens.ratePopup.empty())
+        if (auto rate = KestrovaUi::LoadRatePopupTemplate(contentDir, kitScreens.ratePopup); !rate)
+            return rate.Error();
     return {};
 }
 

@@ -2,7 +2,10 @@
 
 #include "engine/ContentReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <utility>
 #include <cstdlib>
 
 namespace Kestrova {
@@ -27,6 +30,11 @@ constexpr Eng::ContentEnumName<Phase> PHASE_CONTENT_NAMES[] = {
 
 constexpr Eng::ContentEnumName<BannerPosition> BANNER_POSITION_NAMES[] = {
     {"Top", BannerPosition::Top}, {"Bottom", BannerPosition::Bottom}};
+
+bool IsTemplateName(std::string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
 
 void ReadIdSet(Eng::ContentReader& reader, AdvertConfiguration::IdSet& ids)
 {
@@ -68,6 +76,10 @@ void ReadRavelkit(Eng::ContentReader& reader, RavelkitConfiguration& section)
     reader.Optional("bannerPosition", section.bannerPosition, BANNER_POSITION_NAMES);
     reader.Optional("privacyScreen", section.privacyScreen);
     reader.Optional("ratePopup", section.ratePopup);
+    // A template name picks a file under the content folder.
+    for (const auto& [field, name] : {std::pair{"privacyScreen", &section.privacyScreen}, {"ratePopup", &section.ratePopup}})
+        if (!IsTemplateName(*name))
+            reader.Field(field).Fail("a template name of letters and digits, or empty for none");
     reader.Optional("supportEmailAddress", section.supportEmailAddress);
     reader.Optional("surveyUrl", section.surveyUrl);
     reader.Optional("surveyKey", section.surveyKey);
