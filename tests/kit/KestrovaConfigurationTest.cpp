@@ -120,6 +120,8 @@ protected:
     {
         unsetenv(Kestrova::SURVEY_KEY_ENVIRONMENT_VARIABLE);
         unsetenv(Kestrova::MEDIATION_SDK_KEY_ENVIRONMENT_VARIABLE);
+        unsetenv(Kestrova::GAME_ANALYTICS_GAME_KEY_ENVIRONMENT_VARIABLE);
+        unsetenv(Kestrova::GAME_ANALYTICS_SECRET_KEY_ENVIRONMENT_VARIABLE);
     }
 };
 
@@ -127,13 +129,19 @@ TEST_F(EnvironmentSettingsTest, FillsOnlyTheSecretsTheFileLeftEmpty)
 {
     setenv(Kestrova::SURVEY_KEY_ENVIRONMENT_VARIABLE, "from-environment-survey", 1);
     setenv(Kestrova::MEDIATION_SDK_KEY_ENVIRONMENT_VARIABLE, "from-environment-sdk", 1);
+    setenv(Kestrova::GAME_ANALYTICS_GAME_KEY_ENVIRONMENT_VARIABLE, "from-environment-game", 1);
+    setenv(Kestrova::GAME_ANALYTICS_SECRET_KEY_ENVIRONMENT_VARIABLE, "from-environment-secret", 1);
     KestrovaConfiguration configuration;
     configuration.AdvertConfiguration.mediationSdkKey = "authored-sdk";
+    configuration.GameAnalyticsConfiguration.androidSecretKey = "authored-secret";
 
     Kestrova::ApplyEnvironmentSettings(configuration);
 
     EXPECT_EQ(configuration.RavelkitConfiguration.surveyKey, "from-environment-survey");
     EXPECT_EQ(configuration.AdvertConfiguration.mediationSdkKey, "authored-sdk");
+    EXPECT_EQ(configuration.GameAnalyticsConfiguration.androidGameKey, "from-environment-game");
+    EXPECT_EQ(configuration.GameAnalyticsConfiguration.androidSecretKey, "authored-secret");
+    EXPECT_TRUE(configuration.GameAnalyticsConfiguration.iosGameKey.empty()) << "this build runs as the other platform";
 }
 
 TEST_F(EnvironmentSettingsTest, LeavesSecretsEmptyWhenTheEnvironmentHasNone)

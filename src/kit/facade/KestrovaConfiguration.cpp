@@ -120,6 +120,9 @@ void ApplyEnvironmentSettings(KestrovaConfiguration& configuration)
 {
     FillFromEnvironment(configuration.RavelkitConfiguration.surveyKey, SURVEY_KEY_ENVIRONMENT_VARIABLE);
     FillFromEnvironment(configuration.AdvertConfiguration.mediationSdkKey, MEDIATION_SDK_KEY_ENVIRONMENT_VARIABLE);
+    FillFromEnvironment(configuration.GameAnalyticsConfiguration.androidGameKey, GAME_ANALYTICS_GAME_KEY_ENVIRONMENT_VARIABLE);
+    FillFromEnvironment(configuration.GameAnalyticsConfiguration.androidSecretKey,
+                        GAME_ANALYTICS_SECRET_KEY_ENVIRONMENT_VARIABLE);
 }
 
 } // namespace Kestrova

@@ -23,6 +23,9 @@ inline constexpr std::string_view KESTROVA_CONFIGURATION_FILE = "kestrova_config
 // Environment variables that supply secrets the content file leaves out.
 inline constexpr const char* SURVEY_KEY_ENVIRONMENT_VARIABLE = "KAV_SURVEY_KEY";
 inline constexpr const char* MEDIATION_SDK_KEY_ENVIRONMENT_VARIABLE = "KAV_MEDIATION_SDK_KEY";
+// The game analytics credentials of the platform this build runs as.
+inline constexpr const char* GAME_ANALYTICS_GAME_KEY_ENVIRONMENT_VARIABLE = "KAV_GAME_ANALYTICS_GAME_KEY";
+inline constexpr const char* GAME_ANALYTICS_SECRET_KEY_ENVIRONMENT_VARIABLE = "KAV_GAME_ANALYTICS_SECRET_KEY";
 
 enum class BannerPosition : int32_t { Top = 0, Bottom = 1 };
 
@@ -91,8 +94,8 @@ void Read(Eng::ContentReader& reader, KestrovaConfiguration& configuration);
 // contentDir/kestrova_configuration.json, validated.
 Eng::ContentResult<KestrovaConfiguration> LoadKestrovaConfiguration(const std::filesystem::path& contentDir);
 
-// Fills secrets left empty in the file from the environment (SURVEY_KEY_ENVIRONMENT_VARIABLE,
-// MEDIATION_SDK_KEY_ENVIRONMENT_VARIABLE); a value in the file is kept.
+// Fills secrets left empty in the file from the environment (the *_ENVIRONMENT_VARIABLE names
+// above); a value in the file is kept.
 void ApplyEnvironmentSettings(KestrovaConfiguration& configuration);
 
 } // namespace Kestrova
