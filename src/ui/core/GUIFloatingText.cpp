@@ -1,6 +1,7 @@
 #include "ui/core/GUIFloatingText.h"
 
 #include "engine/Engine.h"
+#include "engine/camera/FieldView.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/tween/TweenSystem.h"
@@ -173,6 +174,20 @@ void GUIFloatingText::ReturnToPool()
         group->SetAlpha(0.0f);
     if (m_ReturnToPool)
         m_ReturnToPool(this);
+}
+
+void GUIFloatingText::PlaceAtWorldPoint(Eng::Vector3 world)
+{
+    auto* rect = GetGameObject().GetComponent<Eng::RectTransform>();
+    Eng::Transform* parent = GetTransform().Parent();
+    auto* container = parent ? parent->GetGameObject().GetComponent<Eng::RectTransform>() : nullptr;
+    if (!rect || !container) {
+        Eng::Log::Warning("GUIFloatingText.PlaceAtWorldPoint: " + GetGameObject().Name() + " has no rectangle to place");
+        return;
+    }
+    const Eng::Vector2 screen = Eng::FieldView::Of(GetEngine()).WorldToScreen(world);
+    if (const auto local = container->ScreenToLocal(screen))
+        rect->SetAnchoredPosition(*local);
 }
 
 } // namespace Kav::Core::GUI

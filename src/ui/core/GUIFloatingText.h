@@ -11,6 +11,7 @@
 #include "core/systems/IPoolable.h"
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 
@@ -53,6 +54,9 @@ public:
     void ShowFloatingText(const std::string& text, e_TextColor color, float fontSize, float duration,
                           bool randomPosition, float randomPositionRange, float alpha, float moveY, float moveX,
                           bool randomMoveX, bool moveYUpDown, bool scaleDown);
+    // Puts the text's anchor over a world point as the field view shows it (call before
+    // ShowFloatingText, whose drift starts from there). Needs a parent with a rectangle.
+    void PlaceAtWorldPoint(Eng::Vector3 world);
     // White for a value outside the enumeration.
     Eng::Color GetColor(e_TextColor color) const;
     void SetColor(e_TextColor color, Eng::Color value);

@@ -1,6 +1,7 @@
 #include "ui/core/GUIHealthBar.h"
 
 #include "engine/Engine.h"
+#include "engine/camera/FieldView.h"
 #include "engine/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -156,6 +157,20 @@ void GUIHealthBar::ReturnToPool()
     ChangeHealthbar(1, 1);
     if (m_ReturnToPool)
         m_ReturnToPool(this);
+}
+
+void GUIHealthBar::PlaceAtWorldPoint(Eng::Vector3 world)
+{
+    auto* rect = GetGameObject().GetComponent<Eng::RectTransform>();
+    Eng::Transform* parent = GetTransform().Parent();
+    auto* container = parent ? parent->GetGameObject().GetComponent<Eng::RectTransform>() : nullptr;
+    if (!rect || !container) {
+        Eng::Log::Warning("GUIHealthBar.PlaceAtWorldPoint: " + GetGameObject().Name() + " has no rectangle to place");
+        return;
+    }
+    const Eng::Vector2 screen = Eng::FieldView::Of(GetEngine()).WorldToScreen(world);
+    if (const auto local = container->ScreenToLocal(screen))
+        rect->SetAnchoredPosition(*local);
 }
 
 } // namespace Kav::Core::GUI

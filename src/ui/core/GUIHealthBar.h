@@ -11,6 +11,7 @@
 
 #include "core/systems/IPoolable.h"
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 
@@ -40,6 +41,8 @@ public:
     void RemoveHealthBar() { ReturnToPool(); }
 
     void ShowHealthBar();
+    // Puts the bar over a world point as the field view shows it. Needs a parent with a rectangle.
+    void PlaceAtWorldPoint(Eng::Vector3 world);
     // Writes "current/max" (current 0 when negative) and moves both fills towards current / max;
     // a later change wins over an earlier one. A maximum of 0 or less shows an empty bar.
     void ChangeHealthbar(int32_t maxHealth, int32_t curHealth);

@@ -115,7 +115,8 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
     if (Core::GUI::GUIScreenTransition* transition = ScreenTransition)
         transition->FadeOut();
     // Between the registry's two start-up halves: the run's stat set is ready, its listeners not yet.
-    if (GUIUpgradesView* upgrades = GUIUpgradesView::Instance)
+    // The panel on this HUD's canvas: its Instance is published only by this initialisation.
+    if (GUIUpgradesView* upgrades = GetGameObject().GetComponentInChildren<GUIUpgradesView>())
         upgrades->InitializeGUIUpgradesView();
     if (Eng::RectTransform* bar = m_Widgets.LevelStatusBarTransform.Get())
         bar->SetLocalScale({1.0f, 0.0f});
@@ -273,13 +274,12 @@ void GUIGameplayManager::SpawnFloatingText(e_FloatingKind kind, Eng::Vector3 pos
     Eng::RectTransform* container = m_Widgets.FloatingTextsTransform.Get();
     if (!floating || !container)
         return;
-    auto* rect = floating->GetGameObject().GetComponent<Eng::RectTransform>();
-    if (rect) {
-        // World points stand at the container's centre: the engine has no camera projection yet.
+    if (worldPos) {
+        floating->PlaceAtWorldPoint(position);
+    } else if (auto* rect = floating->GetGameObject().GetComponent<Eng::RectTransform>()) {
         Eng::Vector2 local;
-        if (!worldPos)
-            if (const auto point = container->ScreenToLocal({position.x, position.y}))
-                local = *point;
+        if (const auto point = container->ScreenToLocal({position.x, position.y}))
+            local = *point;
         rect->SetAnchoredPosition(local);
     }
     floating->GetTransform().SetAsLastSibling();
@@ -357,10 +357,7 @@ GUIHealthBar* GUIGameplayManager::RequestEnemyHealthBar(Eng::Vector3 enemyPositi
     GUIHealthBar* bar = m_EnemyHealthBars->GetAvailableObject();
     if (!bar)
         return nullptr;
-    // Like world-placed floating texts, the bar waits for a camera projection at the centre.
-    (void)enemyPosition;
-    if (auto* rect = bar->GetGameObject().GetComponent<Eng::RectTransform>())
-        rect->SetAnchoredPosition({0.0f, 0.0f});
+    bar->PlaceAtWorldPoint(enemyPosition);
     bar->ShowHealthBar();
     return bar;
 }
