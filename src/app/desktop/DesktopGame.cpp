@@ -1,0 +1,160 @@
+#include "app/desktop/DesktopGame.h"
+
+#include "app/host/HostStartUp.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/enemies/EnemyManager.h"
+#include "gameplay/enemies/EnemySettings.h"
+#include "gameplay/run/GameplayManager.h"
+#include "gameplay/run/RunSceneBuilder.h"
+#include "metagame/menu/MenuSceneBuilder.h"
+#include "metagame/state/MetagameManager.h"
+#include "ui/gameplay/GUIGameplayManager.h"
+#include "ui/menu/GUIMenuManager.h"
+
+#include <functional>
+#include <string_view>
+
+namespace Kav::App::Desktop {
+
+namespace {
+
+constexpr std::string_view PLAY_BUTTON_NAME = "PlayButton";
+// New stress enemies per frame, so that a top-up does not stall one frame.
+constexpr int32_t STRESS_SPAWNS_PER_FRAME = 25;
+constexpr float STRESS_DISTANCE_MIN_F = 1.0f;
+constexpr float STRESS_DISTANCE_MAX_F = 1.6f;
+
+// The first shown button of this name that takes presses, depth first in hierarchy order.
+Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
+{
+    std::function<Eng::Button*(const Eng::Transform&)> search = [&](const Eng::Transform& at) -> Eng::Button* {
+        const Eng::GameObject& object = at.GetGameObject();
+        if (!object.ActiveInHierarchy())
+            return nullptr;
+        if (object.Name() == name)
+            if (auto* button = object.GetComponent<Eng::Button>(); button && button->IsInteractable())
+                return button;
+        for (std::size_t i = 0; i < at.ChildCount(); ++i)
+            if (Eng::Button* found = search(*at.GetChild(i)))
+                return found;
+        return nullptr;
+    };
+    for (const Eng::GameObject* root : engine.RootObjects())
+        if (Eng::Button* found = search(root->GetTransform()))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+DesktopGame::DesktopGame(const GameContent& content, Platform::IPreferenceStore& save, Settings settings)
+    : m_Content(content), m_Settings(settings)
+{
+    Eng::EngineConfig config;
+    config.Preferences = &save;
+    config.Seed = m_Settings.Seed;
+    config.ScreenWidth = m_Settings.ScreenWidth;
+    config.ScreenHeight = m_Settings.ScreenHeight;
+    m_Engine = std::make_unique<Eng::Engine>(config);
+    m_Engine->RegisterScene(Metagame::MENU_SCENE_INDEX, [this](Eng::Engine& engine) {
+        Metagame::BuildMenuScene(engine, m_Content.Run, nullptr, &m_Content.Audio, &m_Content.MenuScreen);
+    });
+    m_Engine->RegisterScene(Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
+        Gameplay::BuildRunScene(engine, m_Content.Run, &m_Content.Audio);
+    });
+    if (m_Settings.AutoPlay)
+        m_Player.emplace(Sim::AutoPlayer::Settings{});
+}
+
+DesktopGame::~DesktopGame() = default;
+
+void DesktopGame::Launch() { m_Engine->LoadScene(Metagame::MENU_SCENE_INDEX); }
+
+bool DesktopGame::InRun() const
+{
+    return m_Engine->ActiveScene() == Gameplay::RUN_SCENE_INDEX && Gameplay::GameplayManager::Instance != nullptr;
+}
+
+void DesktopGame::Tick(double realSeconds)
+{
+    m_Engine->Tick(realSeconds);
+
+    if (m_Engine->ActiveScene() != Metagame::MENU_SCENE_INDEX) {
+        m_PlayPressed = false;
+    } else if (m_Settings.StartRun && !m_PlayPressed) {
+        const Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance;
+        if (menu && menu->IsInitialized())
+            m_PlayPressed = PressPlay();
+    }
+
+    const bool inRun = InRun();
+    if (m_Player) {
+        if (inRun && !m_PlayerInRun)
+            m_Player->BeginRun();
+        if (inRun)
+            m_Player->Act(*m_Engine);
+    }
+    m_PlayerInRun = inRun;
+    if (inRun && m_Settings.StressEnemies > 0)
+        KeepStressEnemies();
+}
+
+bool DesktopGame::PressPlay()
+{
+    if (m_Engine->ActiveScene() != Metagame::MENU_SCENE_INDEX)
+        return false;
+    if (Eng::Button* button = FindShownButton(*m_Engine, PLAY_BUTTON_NAME)) {
+        if (const auto* rect = button->GetGameObject().GetComponent<Eng::RectTransform>()) {
+            // Down and up queued together: the input gives them to two frames in a row.
+            const Eng::Vector2 centre = rect->WorldCenter();
+            m_Engine->Input().PointerDown(centre.x, centre.y);
+            m_Engine->Input().PointerUp(centre.x, centre.y);
+            return true;
+        }
+    }
+    if (Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance) {
+        menu->OnPlayButton();
+        return true;
+    }
+    return false;
+}
+
+void DesktopGame::TogglePause()
+{
+    Gameplay::GUI::GUIGameplayManager* hud = Gameplay::GUI::GUIGameplayManager::Instance;
+    if (!InRun() || !hud)
+        return;
+    if (hud->PausePopupShown())
+        hud->OnPauseMenuResume();
+    else
+        hud->OnPauseButton();
+}
+
+void DesktopGame::KeepStressEnemies()
+{
+    Gameplay::Enemies::EnemyManager* waves = Gameplay::Enemies::EnemyManager::Instance;
+    if (!waves)
+        return;
+    std::vector<const Metagame::Enemies::EnemySettings*> kinds;
+    for (const auto& kind : m_Content.Run.Enemies.Kinds)
+        if (kind->EnemyType != Metagame::Enemies::e_EnemyType::Boss)
+            kinds.push_back(kind.get());
+    if (kinds.empty())
+        return;
+    auto& random = m_Engine->GetRandom();
+    for (int32_t spawned = 0;
+         spawned < STRESS_SPAWNS_PER_FRAME && waves->CurrentEnemyCount() < m_Settings.StressEnemies; ++spawned) {
+        const auto* kind = kinds[static_cast<std::size_t>(random.Range(0, static_cast<int>(kinds.size())))];
+        if (!waves->SpawnEnemy(*kind, random.Range(STRESS_DISTANCE_MIN_F, STRESS_DISTANCE_MAX_F), false)) {
+            if (!m_StressRefusalLogged)
+                Eng::Log::Warning("kav: the wave spawner refused a stress enemy");
+            m_StressRefusalLogged = true;
+            return;
+        }
+    }
+}
+
+} // namespace Kav::App::Desktop

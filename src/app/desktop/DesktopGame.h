@@ -1,0 +1,73 @@
+#pragma once
+// The game as the desktop runs it: one engine over the player's save with the real scenes (0 the
+// menu, 1 the run), started as a first launch would be. Owns the engine; the content and the save
+// are the caller's and must outlive it. The front end calls Tick once per fixed step and reads the
+// engine to draw; everything here acts through the game's own operations and the UI model's input,
+// like a player. Main thread only.
+
+#include "app/sim/AutoPlayer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Eng {
+class Engine;
+}
+namespace Platform {
+class IPreferenceStore;
+}
+
+namespace Kav::App {
+struct GameContent;
+}
+
+namespace Kav::App::Desktop {
+
+class DesktopGame {
+public:
+    struct Settings {
+        uint32_t Seed = 1;
+        float ScreenWidth = 540.0f;
+        float ScreenHeight = 960.0f;
+        // Press the menu's Play button whenever the menu stands (a returning player's launch).
+        bool StartRun = false;
+        // The simulator's automatic player acts after every step of a run.
+        bool AutoPlay = false;
+        // Keeps this many enemies on the field (a load test of the front end); 0 for none.
+        int32_t StressEnemies = 0;
+    };
+
+    DesktopGame(const GameContent& content, Platform::IPreferenceStore& save, Settings settings);
+    ~DesktopGame();
+    DesktopGame(const DesktopGame&) = delete;
+    DesktopGame& operator=(const DesktopGame&) = delete;
+
+    // Loads the menu scene; the first Tick builds it.
+    void Launch();
+    // One frame of the game, then the helpers that act between frames.
+    void Tick(double realSeconds);
+
+    // Escape: the run's pause button, or its resume when the pause popup is up; nothing elsewhere.
+    void TogglePause();
+    // Taps the menu's Play button through the input when one is shown and takes presses;
+    // otherwise asks the menu controller directly, as its button would. False outside the menu.
+    bool PressPlay();
+
+    Eng::Engine& Engine() { return *m_Engine; }
+    bool InRun() const;
+
+private:
+    void KeepStressEnemies();
+
+    const GameContent& m_Content;
+    Settings m_Settings;
+    std::unique_ptr<Eng::Engine> m_Engine;
+    std::optional<Sim::AutoPlayer> m_Player;
+    bool m_PlayerInRun = false;
+    // Play is pressed once per menu visit.
+    bool m_PlayPressed = false;
+    bool m_StressRefusalLogged = false;
+};
+
+} // namespace Kav::App::Desktop

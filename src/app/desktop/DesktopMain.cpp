@@ -1,0 +1,106 @@
+// kav: the game in a desktop window. It starts as a player's launch does (the content checked, the
+// save in the data directory, the menu scene, a first launch going straight into its run), with the
+// mouse as the finger.
+
+#include "app/desktop/DesktopApp.h"
+#include "app/host/CommandLine.h"
+#include "app/host/HostStartUp.h"
+
+#include "engine/DataDirectory.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using Kav::App::CommandLine;
+
+const char* const SUMMARY = "Plays the game in a window, the mouse as the finger. Escape pauses a run, F1 shows frame "
+                            "times and what is on the field.";
+
+CommandLine MakeCommandLine()
+{
+    return CommandLine({
+        {"seed", "N", "seed of the random generator (default: from the clock)"},
+        {"data-dir", "DIR", "where the save lives (default: the user's data directory)"},
+        {"content", "DIR", "the content folder (default: the content shipped with this build)"},
+        {"width", "PIXELS", "width of the window (default 540)"},
+        {"height", "PIXELS", "height of the window (default 960)"},
+        {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
+        {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
+        {"start-run", "", "press the menu's Play button whenever the menu stands"},
+        {"autoplay", "", "let the simulator's automatic player play the runs"},
+        {"stress", "N", "keep N enemies on the field, to measure the frame time"},
+        {"software", "", "use SDL's software renderer"},
+        {"frame-times", "", "print the frame times when leaving"},
+        {"version", "", "print the version and exit"},
+        {"help", "", "print this text and exit"},
+    });
+}
+
+int Fail(const std::string& line)
+{
+    std::cerr << "kav: " << line << "\n";
+    return Kav::App::START_UP_FAILED_EXIT_CODE;
+}
+
+int Usage(const CommandLine& options, const std::string& error)
+{
+    std::cerr << "kav: " << error << "\n" << options.Usage("kav", SUMMARY);
+    return Kav::App::USAGE_EXIT_CODE;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CommandLine options = MakeCommandLine();
+    int64_t seed = 0;
+    int64_t width = 540;
+    int64_t height = 960;
+    int64_t frames = 0;
+    int64_t stress = 0;
+    if (!options.Parse(argc, argv) || !options.Number("seed", 0, UINT32_MAX, -1, seed) ||
+        !options.Number("width", 120, 8192, 540, width) || !options.Number("height", 120, 8192, 960, height) ||
+        !options.Number("frames", 1, 100'000'000, 0, frames) || !options.Number("stress", 1, 100'000, 0, stress))
+        return Usage(options, options.Error());
+    if (options.Has("help")) {
+        std::cout << options.Usage("kav", SUMMARY);
+        return 0;
+    }
+    if (options.Has("version")) {
+        std::cout << "kav " << Kav::App::Version() << "\n";
+        return 0;
+    }
+    if (options.Has("screenshot") && !options.Has("frames"))
+        return Usage(options, "--screenshot needs --frames");
+
+    Kav::App::GameContent content;
+    const auto contentDir = options.Value("content").value_or(Kav::App::DefaultContentDirectory().string());
+    if (std::string error = Kav::App::LoadGameContent(contentDir, content); !error.empty())
+        return Fail(error);
+    std::string error;
+    const auto dataDir = options.Value("data-dir").value_or(Eng::DefaultDataDirectory().string());
+    std::unique_ptr<Platform::IPreferenceStore> save = Kav::App::OpenPlayerSave(dataDir, error);
+    if (!save)
+        return Fail(error);
+    Kav::App::ApplyDeviceNumberLocale();
+
+    Kav::App::Desktop::DesktopApp::Settings settings;
+    settings.Game.Seed = seed >= 0 ? static_cast<uint32_t>(seed)
+                                   : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    settings.Game.StartRun = options.Has("start-run");
+    settings.Game.AutoPlay = options.Has("autoplay");
+    settings.Game.StressEnemies = static_cast<int32_t>(stress);
+    settings.WindowWidth = static_cast<int>(width);
+    settings.WindowHeight = static_cast<int>(height);
+    settings.Frames = frames;
+    if (const auto file = options.Value("screenshot"))
+        settings.Screenshot = *file;
+    settings.Software = options.Has("software");
+    settings.ReportFrameTimes = options.Has("frame-times");
+
+    Kav::App::Desktop::DesktopApp app(content, *save, settings);
+    return app.Run();
+}

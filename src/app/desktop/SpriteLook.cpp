@@ -1,0 +1,63 @@
+#include "app/desktop/SpriteLook.h"
+
+namespace Kav::App::Desktop {
+
+namespace {
+
+struct Entry {
+    std::string_view Sprite;
+    SpriteLook Look;
+};
+
+constexpr Platform::UiColor GOLD{1.0f, 0.8f, 0.15f, 1.0f};
+constexpr Platform::UiColor EXP{0.35f, 0.75f, 1.0f, 1.0f};
+constexpr Platform::UiColor GEM{0.35f, 1.0f, 0.6f, 1.0f};
+constexpr Platform::UiColor GREEN_BUTTON{0.3f, 0.75f, 0.35f, 1.0f};
+constexpr Platform::UiColor RED_BUTTON{0.85f, 0.3f, 0.25f, 1.0f};
+
+constexpr Entry LOOKS[] = {
+    {"0", {e_SpriteShape::Disc, EXP}},
+    {"1", {e_SpriteShape::Disc, GOLD}},
+    {"2", {e_SpriteShape::Diamond, GEM}},
+    {"ExpIcon", {e_SpriteShape::Disc, EXP}},
+    {"GoldIcon", {e_SpriteShape::Disc, GOLD}},
+    {"GemIcon", {e_SpriteShape::Diamond, GEM}},
+    {"DamageIcon", {e_SpriteShape::Diamond, {1.0f, 0.45f, 0.35f, 1.0f}}},
+    {"SuperSpeedIcon", {e_SpriteShape::Faster, {1.0f, 0.6f, 0.1f, 1.0f}}},
+    {"BossIcon", {e_SpriteShape::Disc, {0.75f, 0.1f, 0.15f, 1.0f}}},
+    {"LevelIcon", {e_SpriteShape::Disc, {0.9f, 0.9f, 0.9f, 1.0f}}},
+    {"EnemyStrength", {e_SpriteShape::Diamond, {0.9f, 0.35f, 0.35f, 1.0f}}},
+    {"IconOffensive", {e_SpriteShape::Diamond, {0.95f, 0.4f, 0.3f, 1.0f}}},
+    {"IconDefensive", {e_SpriteShape::Disc, {0.35f, 0.6f, 1.0f, 1.0f}}},
+    {"IconMoney", {e_SpriteShape::Disc, GOLD}},
+    {"PauseButton", {e_SpriteShape::Pause, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"SpeedUp", {e_SpriteShape::Faster, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"SpeedDown", {e_SpriteShape::Slower, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"GreenButton", {e_SpriteShape::Panel, GREEN_BUTTON}},
+    {"PlayButton", {e_SpriteShape::Panel, GREEN_BUTTON}},
+    {"StartButton", {e_SpriteShape::Panel, GREEN_BUTTON}},
+    {"UpgradeButton", {e_SpriteShape::Panel, GREEN_BUTTON}},
+    {"RedButton", {e_SpriteShape::Panel, RED_BUTTON}},
+    {"UnlockButton", {e_SpriteShape::Panel, {0.95f, 0.6f, 0.2f, 1.0f}}},
+    {"SkipButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
+    {"InfoButton", {e_SpriteShape::Disc, {0.3f, 0.55f, 0.9f, 1.0f}}},
+    {"White", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ScreenTransition", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
+};
+
+} // namespace
+
+SpriteLook LookOfSprite(std::string_view sprite)
+{
+    for (const Entry& entry : LOOKS)
+        if (entry.Sprite == sprite)
+            return entry.Look;
+    return {};
+}
+
+Platform::UiColor Tinted(const SpriteLook& look, const Platform::UiColor& tint)
+{
+    return {look.Base.R * tint.R, look.Base.G * tint.G, look.Base.B * tint.B, look.Base.A * tint.A};
+}
+
+} // namespace Kav::App::Desktop

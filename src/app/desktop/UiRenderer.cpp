@@ -1,0 +1,237 @@
+#include "app/desktop/UiRenderer.h"
+
+#include "app/desktop/RichText.h"
+#include "app/desktop/SpriteLook.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace Kav::App::Desktop {
+
+namespace {
+
+constexpr float SPRITE_ROUNDING_SHARE_F = 0.18f;
+constexpr float SPRITE_ROUNDING_MAX_F = 14.0f;
+constexpr float ICON_SHARE_OF_LINE_F = 0.8f;
+constexpr float ICON_GAP_F = 0.12f;
+constexpr int RADIAL_SEGMENTS = 48;
+constexpr float AXIS_TOLERANCE_F = 0.01f;
+
+ImU32 Packed(const Platform::UiColor& color)
+{
+    return ImGui::ColorConvertFloat4ToU32({color.R, color.G, color.B, color.A});
+}
+
+ImVec2 Lerp(ImVec2 a, ImVec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+// A shape in the box min-max (ImGui's pixels); panels round their corners.
+void DrawShape(ImDrawList& list, e_SpriteShape shape, ImVec2 min, ImVec2 max, ImU32 color)
+{
+    const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const float half = std::min(max.x - min.x, max.y - min.y) * 0.5f;
+    const ImU32 outline = (color & IM_COL32_A_MASK) ? IM_COL32(20, 20, 24, (color >> IM_COL32_A_SHIFT) * 3 / 5) : 0;
+    switch (shape) {
+    case e_SpriteShape::Plain:
+        list.AddRectFilled(min, max, color);
+        return;
+    case e_SpriteShape::Panel:
+        list.AddRectFilled(min, max, color, std::min(SPRITE_ROUNDING_MAX_F, half * 2.0f * SPRITE_ROUNDING_SHARE_F));
+        return;
+    case e_SpriteShape::Disc:
+        list.AddCircleFilled(centre, half * 0.9f, color, 24);
+        list.AddCircle(centre, half * 0.9f, outline, 24, std::max(1.0f, half * 0.08f));
+        return;
+    case e_SpriteShape::Diamond: {
+        const float r = half * 0.95f;
+        const ImVec2 top{centre.x, centre.y - r}, right{centre.x + r, centre.y}, bottom{centre.x, centre.y + r},
+            left{centre.x - r, centre.y};
+        list.AddQuadFilled(top, right, bottom, left, color);
+        list.AddQuad(top, right, bottom, left, outline, std::max(1.0f, half * 0.08f));
+        return;
+    }
+    case e_SpriteShape::Pause: {
+        const float w = half * 0.28f;
+        const float h = half * 0.7f;
+        list.AddRectFilled({centre.x - half * 0.45f, centre.y - h}, {centre.x - half * 0.45f + w, centre.y + h}, color);
+        list.AddRectFilled({centre.x + half * 0.45f - w, centre.y - h}, {centre.x + half * 0.45f, centre.y + h}, color);
+        return;
+    }
+    case e_SpriteShape::Faster:
+    case e_SpriteShape::Slower: {
+        const float sign = shape == e_SpriteShape::Faster ? 1.0f : -1.0f;
+        const float h = half * 0.6f;
+        for (const float offset : {-0.5f, 0.3f}) {
+            const float back = centre.x + sign * (offset * half - half * 0.2f);
+            const float tip = centre.x + sign * (offset * half + half * 0.5f);
+            list.AddTriangleFilled({back, centre.y - h}, {tip, centre.y}, {back, centre.y + h}, color);
+        }
+        return;
+    }
+    }
+}
+
+struct Quad {
+    // Bottom-left, top-left, top-right, bottom-right in ImGui's pixels.
+    std::array<ImVec2, 4> P;
+
+    bool AxisAligned() const
+    {
+        return std::fabs(P[0].x - P[1].x) < AXIS_TOLERANCE_F && std::fabs(P[0].y - P[3].y) < AXIS_TOLERANCE_F;
+    }
+    ImVec2 Min() const { return {std::min({P[0].x, P[1].x, P[2].x, P[3].x}), std::min({P[0].y, P[1].y, P[2].y, P[3].y})}; }
+    ImVec2 Max() const { return {std::max({P[0].x, P[1].x, P[2].x, P[3].x}), std::max({P[0].y, P[1].y, P[2].y, P[3].y})}; }
+    // A point by its share along the bottom edge (u) and up the left edge (v).
+    ImVec2 At(float u, float v) const { return Lerp(Lerp(P[0], P[3], u), Lerp(P[1], P[2], u), v); }
+};
+
+Quad ToQuad(const Platform::UiDrawItem& item, float screenHeight)
+{
+    Quad quad;
+    for (int i = 0; i < 4; ++i)
+        quad.P[static_cast<std::size_t>(i)] = {item.Corners[i].X, screenHeight - item.Corners[i].Y};
+    return quad;
+}
+
+void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list)
+{
+    ImU32 color = Packed(item.Color);
+    if (!item.Sprite.empty())
+        color = Packed(Tinted(LookOfSprite(item.Sprite), item.Color));
+    const float fill = item.Filled ? std::clamp(item.FillAmount, 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0.0f)
+        return;
+    if (item.Filled && fill < 1.0f) {
+        switch (item.FillMethod) {
+        case Platform::e_FillMethod::Horizontal:
+            list.AddQuadFilled(quad.At(0, 0), quad.At(0, 1), quad.At(fill, 1), quad.At(fill, 0), color);
+            return;
+        case Platform::e_FillMethod::Vertical:
+            list.AddQuadFilled(quad.At(0, 0), quad.At(0, fill), quad.At(1, fill), quad.At(1, 0), color);
+            return;
+        case Platform::e_FillMethod::Radial360: {
+            // Clockwise from the top, as a fan from the centre to the rectangle's edge.
+            const int segments = std::max(1, static_cast<int>(std::ceil(RADIAL_SEGMENTS * fill)));
+            const ImVec2 centre = quad.At(0.5f, 0.5f);
+            for (int s = 0; s < segments; ++s) {
+                auto edge = [&](float share) {
+                    const float angle = share * 2.0f * 3.14159265f;
+                    const float dx = std::sin(angle);
+                    const float dy = std::cos(angle);
+                    const float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+                    return quad.At(0.5f + dx * reach, 0.5f + dy * reach);
+                };
+                const float from = fill * static_cast<float>(s) / segments;
+                const float to = fill * static_cast<float>(s + 1) / segments;
+                list.AddTriangleFilled(centre, edge(from), edge(to), color);
+            }
+            return;
+        }
+        }
+    }
+    if (!item.Sprite.empty()) {
+        const SpriteLook look = LookOfSprite(item.Sprite);
+        const ImU32 tinted = Packed(Tinted(look, item.Color));
+        const bool box = look.Shape != e_SpriteShape::Panel && look.Shape != e_SpriteShape::Plain;
+        if (quad.AxisAligned() || box) {
+            DrawShape(list, look.Shape, quad.Min(), quad.Max(), tinted);
+            return;
+        }
+        list.AddQuadFilled(quad.P[0], quad.P[1], quad.P[2], quad.P[3], tinted);
+        return;
+    }
+    list.AddQuadFilled(quad.P[0], quad.P[1], quad.P[2], quad.P[3], color);
+}
+
+struct Line {
+    std::vector<const TextRun*> Runs;
+    float Width = 0.0f;
+    float Height = 0.0f;
+};
+
+float RunWidth(const TextRun& run, ImFont& font, float size)
+{
+    const float runSize = size * run.SizeScale;
+    if (run.IsSprite())
+        return runSize * (ICON_SHARE_OF_LINE_F + 2.0f * ICON_GAP_F);
+    return font.CalcTextSizeA(runSize, FLT_MAX, 0.0f, run.Text.c_str()).x;
+}
+
+void DrawText(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list, ImFont& font)
+{
+    if (item.Text.empty() || item.FontSize <= 0.0f || item.Color.A <= 0.0f)
+        return;
+    const std::vector<TextRun> runs = ParseRichText(item.Text);
+    std::vector<Line> lines(1);
+    for (const TextRun& run : runs) {
+        if (run.NewLine)
+            lines.emplace_back();
+        Line& line = lines.back();
+        line.Runs.push_back(&run);
+        line.Width += RunWidth(run, font, item.FontSize);
+        line.Height = std::max(line.Height, item.FontSize * run.SizeScale);
+    }
+    float total = 0.0f;
+    for (Line& line : lines) {
+        if (line.Height <= 0.0f)
+            line.Height = item.FontSize;
+        total += line.Height;
+    }
+
+    const ImVec2 min = quad.Min();
+    const ImVec2 max = quad.Max();
+    const int anchor = static_cast<int>(item.Alignment);
+    const int column = anchor % 3; // left, centre, right
+    const int row = anchor / 3;    // upper, middle, lower
+    float y = row == 0 ? min.y : (row == 1 ? (min.y + max.y - total) * 0.5f : max.y - total);
+    for (const Line& line : lines) {
+        float x = column == 0 ? min.x : (column == 1 ? (min.x + max.x - line.Width) * 0.5f : max.x - line.Width);
+        for (const TextRun* run : line.Runs) {
+            const float size = item.FontSize * run->SizeScale;
+            // Runs of one line share its baseline.
+            const float top = y + (line.Height - size);
+            if (run->IsSprite()) {
+                const float icon = size * ICON_SHARE_OF_LINE_F;
+                const ImVec2 min{x + size * ICON_GAP_F, top + (size - icon) * 0.5f};
+                const SpriteLook look = LookOfSprite(run->Sprite);
+                Platform::UiColor color = look.Base;
+                color.A *= item.Color.A;
+                DrawShape(list, look.Shape == e_SpriteShape::Panel ? e_SpriteShape::Disc : look.Shape, min,
+                          {min.x + icon, min.y + icon}, Packed(color));
+            } else if (!run->Text.empty()) {
+                Platform::UiColor color = run->Color.value_or(item.Color);
+                if (run->Color)
+                    color.A *= item.Color.A;
+                list.AddText(&font, size, {x, top}, Packed(color), run->Text.c_str());
+            }
+            x += RunWidth(*run, font, item.FontSize);
+        }
+        y += line.Height;
+    }
+}
+
+} // namespace
+
+void UiRenderer::Draw(const std::vector<Platform::UiDrawItem>& items, ImDrawList& list, ImFont& font,
+                      float screenHeight)
+{
+    for (const Platform::UiDrawItem& item : items) {
+        if (item.Clipped) {
+            const ImVec2 clipMin{item.Clip.X, screenHeight - item.Clip.YMax()};
+            const ImVec2 clipMax{item.Clip.XMax(), screenHeight - item.Clip.Y};
+            list.PushClipRect(clipMin, clipMax, true);
+        }
+        const Quad quad = ToQuad(item, screenHeight);
+        if (item.Kind == Platform::e_GraphicKind::Image)
+            DrawImage(item, quad, list);
+        else
+            DrawText(item, quad, list, font);
+        if (item.Clipped)
+            list.PopClipRect();
+    }
+}
+
+} // namespace Kav::App::Desktop
