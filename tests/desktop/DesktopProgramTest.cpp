@@ -26,11 +26,14 @@ struct RunResult {
     std::string Output; // standard output and standard error together
 };
 
-RunResult RunKav(const std::string& arguments)
+// A region without a consent screen at first launch, so that a run is seen as it plays.
+constexpr const char* PLAIN_REGION = "JP";
+
+RunResult RunKav(const std::string& arguments, const char* region = PLAIN_REGION)
 {
     // No display and no sound device, as in CI; the sanitizer build's kav reports its own leaks.
-    const std::string command =
-        std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + KAV_DESKTOP_PATH + "' " + arguments + " 2>&1";
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KAV_REGION=") + region + " '" +
+                                KAV_DESKTOP_PATH + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
@@ -84,6 +87,20 @@ TEST(DesktopScreenshotTest, AFewSecondsOfARunShowTheTowerAndTheEnemiesByKind)
         colours.insert(uint32_t(image.Rgba[i]) << 16 | uint32_t(image.Rgba[i + 1]) << 8 | image.Rgba[i + 2]);
     EXPECT_GT(colours.size(), 50u);
     EXPECT_TRUE(std::filesystem::exists(dir / "save" / "prefs.sqlite3"));
+}
+
+TEST(DesktopScreenshotTest, AFirstLaunchInTheUnitedKingdomAsksForConsentOverTheRun)
+{
+    KavTest::TempDir dir;
+    const auto shot = dir / "consent.png";
+    const RunResult run =
+        RunKav("--data-dir " + Quoted(dir / "save") + "--seed 3 --frames 240 --screenshot " + Quoted(shot), "GB");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    Image image;
+    ASSERT_EQ(ReadPng(shot, image), "");
+    // The consent page's white panel stands over the field, the tower hidden behind it.
+    EXPECT_GT(CountColor(image, {255, 255, 255}), image.Width * image.Height / 3);
+    EXPECT_EQ(CountColor(image, TOWER_COLOR), 0);
 }
 
 TEST(DesktopScreenshotTest, TheWindowSizeIsTheScreenshotSize)

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<wave>a</wave> <color=red>b 1<2 <size=x%>",
                  {"<wave>a</wave> <color=red>b 1<2 <size=x%>"}},
         RichCase{"AnUnclosedTagIsText", "price <sprite=", {"price <sprite="}},
-        RichCase{"LineBreaksStartRuns", "one\ntwo<sprite=1>\n", {"one", "/two", "[1]", "/"}}),
+        RichCase{"LineBreaksStartRuns", "one\ntwo<sprite=1>\n", {"one", "/two", "[1]", "/"}},
+        RichCase{"BreakTagsStartRuns", "Awesome!<br><size=40%>I support that", {"Awesome!", "/I support that@40%"}}),
     [](const ::testing::TestParamInfo<RichCase>& info) { return info.param.Name; });
 
 TEST(RichTextPlainTest, DropsTagsAndIconsButKeepsLines)

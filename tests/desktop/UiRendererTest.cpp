@@ -189,6 +189,20 @@ TEST_F(UiRendererFixture, RichTextColoursItsRunsAndDrawsItsIconInsideTheLine)
     EXPECT_GT(gold->MinX, red->MaxX);
 }
 
+TEST_F(UiRendererFixture, ALongTextWrapsBetweenWordsInsideItsWidth)
+{
+    Platform::UiDrawItem text = Item(Platform::e_GraphicKind::Text, 100, 300, 200, 400, {1, 1, 1, 1});
+    text.Text = "Hi, before you get started, we would like to ask you about the data we collect";
+    text.FontSize = 20;
+    Draw({text});
+    const auto white = BoundsOf(IM_COL32(255, 255, 255, 255));
+    ASSERT_TRUE(white);
+    // Several lines, none past the widget's sides (x 100..300).
+    EXPECT_GE(white->MinX, 100.0f - 1.0f);
+    EXPECT_LE(white->MaxX, 300.0f + 1.0f);
+    EXPECT_GT(white->MaxY - white->MinY, 3 * 20.0f);
+}
+
 TEST_F(UiRendererFixture, TheRewardedAdvertsOverlayShowsItsCountdownAndCloseButton)
 {
     KavTest::HeadlessEngine headless;

@@ -3,6 +3,7 @@
 // mouse as the finger.
 
 #include "app/desktop/DesktopApp.h"
+#include "app/host/KitServices.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     if (!save)
         return Fail(error);
     Kav::App::ApplyDeviceNumberLocale();
+    Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Interactive);
 
     Kav::App::Desktop::DesktopApp::Settings settings;
     settings.Game.Seed = seed >= 0 ? static_cast<uint32_t>(seed)
@@ -101,6 +103,11 @@ int main(int argc, char** argv)
     settings.Software = options.Has("software");
     settings.ReportFrameTimes = options.Has("frame-times");
 
-    Kav::App::Desktop::DesktopApp app(content, *save, settings);
-    return app.Run();
+    int exitCode = 0;
+    {
+        Kav::App::Desktop::DesktopApp app(content, *save, settings);
+        exitCode = app.Run();
+    } // the engine ends before the kit's stand-ins go
+    Kav::App::DisconnectKitServices();
+    return exitCode;
 }

@@ -101,6 +101,10 @@ struct Parser {
     {
         if (std::find(STYLE_TAGS.begin(), STYLE_TAGS.end(), tag) != STYLE_TAGS.end())
             return true;
+        if (tag == "br") {
+            PendingNewLine = true;
+            return true;
+        }
         if (tag == "/color") {
             if (!Colors.empty())
                 Colors.pop_back();

@@ -3,8 +3,8 @@
 // the other: "<color=#RRGGBB>" or "<color=#RRGGBBAA>" … "</color>" (nested colours return to the
 // outer one), "<size=N%>" … "</size>" (of the label's font size, also when nested), "<sprite name=X>",
 // "<sprite name=\"X\">" and "<sprite=N>" (a small icon). Style tags ("<b>", "<i>", "<u>", "<s>" and
-// their ends) are dropped; anything else in angle brackets is text, as written. Line breaks end a
-// line. Pure functions; any thread.
+// their ends) are dropped; anything else in angle brackets is text, as written. Line breaks and
+// "<br>" end a line. Pure functions; any thread.
 
 #include "platform/Ui.h"
 

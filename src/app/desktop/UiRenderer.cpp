@@ -160,18 +160,48 @@ float RunWidth(const TextRun& run, ImFont& font, float size)
     return font.CalcTextSizeA(runSize, FLT_MAX, 0.0f, run.Text.c_str()).x;
 }
 
+// A text run cut after each space, so that lines can break between words.
+std::vector<TextRun> SplitIntoWords(const std::vector<TextRun>& runs)
+{
+    std::vector<TextRun> words;
+    for (const TextRun& run : runs) {
+        if (run.IsSprite() || run.Text.empty()) {
+            words.push_back(run);
+            continue;
+        }
+        std::size_t start = 0;
+        while (start < run.Text.size()) {
+            std::size_t end = run.Text.find(' ', start);
+            end = end == std::string::npos ? run.Text.size() : run.Text.find_first_not_of(' ', end);
+            if (end == std::string::npos)
+                end = run.Text.size();
+            TextRun word = run;
+            word.Text = run.Text.substr(start, end - start);
+            word.NewLine = run.NewLine && start == 0;
+            words.push_back(std::move(word));
+            start = end;
+        }
+    }
+    return words;
+}
+
 void DrawText(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list, ImFont& font)
 {
     if (item.Text.empty() || item.FontSize <= 0.0f || item.Color.A <= 0.0f)
         return;
-    const std::vector<TextRun> runs = ParseRichText(item.Text);
+    const ImVec2 min = quad.Min();
+    const ImVec2 max = quad.Max();
+    // Labels wrap at their rectangle's width; a single word wider than it stands alone on its line.
+    const float boxWidth = max.x - min.x;
+    const std::vector<TextRun> runs = SplitIntoWords(ParseRichText(item.Text));
     std::vector<Line> lines(1);
     for (const TextRun& run : runs) {
-        if (run.NewLine)
+        const float width = RunWidth(run, font, item.FontSize);
+        if (run.NewLine || (!lines.back().Runs.empty() && lines.back().Width + width > boxWidth))
             lines.emplace_back();
         Line& line = lines.back();
         line.Runs.push_back(&run);
-        line.Width += RunWidth(run, font, item.FontSize);
+        line.Width += width;
         line.Height = std::max(line.Height, item.FontSize * run.SizeScale);
     }
     float total = 0.0f;
@@ -181,8 +211,6 @@ void DrawText(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& li
         total += line.Height;
     }
 
-    const ImVec2 min = quad.Min();
-    const ImVec2 max = quad.Max();
     const int anchor = static_cast<int>(item.Alignment);
     const int column = anchor % 3; // left, centre, right
     const int row = anchor / 3;    // upper, middle, lower
