@@ -1,6 +1,8 @@
 #include "gameplay/environment/EnvironmentBuilder.h"
 
 #include "engine/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "gameplay/GameLayers.h"
 #include "gameplay/environment/ChapterEnvironmentMoving.h"
 #include "gameplay/environment/ChapterEnvironmentStatic.h"
 #include "gameplay/environment/DynamicEnvironmentObject.h"
@@ -13,6 +15,9 @@
 namespace Kav::Gameplay::Progression {
 
 namespace {
+
+constexpr float GROUND_SIDE_F = 1000.0f;
+constexpr float GROUND_THICKNESS_F = 1.0f;
 
 Eng::GameObject* MakePoint(Eng::Engine& engine, Eng::Transform& parent, const std::string& name,
                            Eng::Vector3 localPosition)
@@ -35,6 +40,12 @@ std::vector<Eng::Ref<Eng::Transform>> MakePoints(Eng::Engine& engine, Eng::Trans
 
 EnvironmentManager* BuildEnvironment(Eng::Engine& engine, const EnvironmentContent& content)
 {
+    // The ground that taps and falling enemies are cast against: its top face is the plane y = 0,
+    // wider than any scenery, still while the moving chapters scroll their own grounds past.
+    Eng::GameObject* ground = engine.CreateGameObject("Ground");
+    ground->SetLayer(GROUND_LAYER);
+    ground->AddComponent<Eng::BoxCollider>(Eng::Vector3{GROUND_SIDE_F, GROUND_THICKNESS_F, GROUND_SIDE_F},
+                                           Eng::Vector3{0.0f, -0.5f * GROUND_THICKNESS_F, 0.0f});
     return engine.CreateGameObject("EnvironmentManager")->AddComponent<EnvironmentManager>(content);
 }
 

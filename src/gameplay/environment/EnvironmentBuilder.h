@@ -1,7 +1,7 @@
 #pragma once
-// Makes the run's sceneries from content: BuildEnvironment makes the scene's EnvironmentManager
-// (the run scene's builder calls it before creating the run controller); the manager calls
-// BuildChapterEnvironment for each chapter's layout.
+// Makes the run's sceneries from content: BuildEnvironment makes the scene's ground collider and its
+// EnvironmentManager (the run scene's builder calls it before creating the run controller); the
+// manager calls BuildChapterEnvironment for each chapter's layout.
 
 namespace Eng {
 class Engine;

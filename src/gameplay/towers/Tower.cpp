@@ -6,7 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
-#include "engine/camera/CameraBrain.h"
+#include "engine/camera/FieldView.h"
 #include "engine/effects/ParticleEffect.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -761,7 +761,8 @@ void Tower::HandleTap()
     if (input.TouchCount() == 0 || input.GetTouch(0).Phase != Platform::e_TouchPhase::Began)
         return;
     const Platform::Touch touch = input.GetTouch(0);
-    const Eng::CameraPose& pose = GetEngine().GetModule<Eng::CameraBrain>().Output();
+    // Through the view the field is drawn with, so that a tap lands where the coin is seen.
+    const Eng::CameraPose pose = Eng::FieldView::Of(GetEngine()).Pose();
     const Eng::Ray ray = ScreenPointToRay(pose, input.ScreenWidth(), input.ScreenHeight(), touch.X, touch.Y);
     auto& physics = Eng::PhysicsWorld::Of(GetEngine());
     Eng::RaycastHit hit;

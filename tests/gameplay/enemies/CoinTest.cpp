@@ -3,6 +3,9 @@
 
 #include "gameplay/enemies/EnemyFieldFixture.h"
 
+#include "engine/camera/FieldView.h"
+#include "support/UiFinger.h"
+
 namespace {
 
 using Kav::Gameplay::Drops::DroppedItem;
@@ -76,6 +79,22 @@ TEST_F(CoinTest, CoinsAreThrownAndFlyToTheTowerOnRealTimeAtGameSpeedFive)
     Advance(0.6, 0.01);
     EXPECT_FALSE(coin->GetGameObject().ActiveSelf());
     EXPECT_FALSE(coin->IsFlyingToPlayer());
+}
+
+TEST_F(CoinTest, ATapWhereACoinIsDrawnCollectsItAndATapBesideItDoesNot)
+{
+    StartField();
+    Enemies().AddAccumulatedGold(1, {4.0f, 1.0f, 0.0f});
+    Advance(0.6, 0.01); // thrown and landed
+    ASSERT_EQ(Enemies().SpawnedGoldCoins().size(), 1u);
+    DroppedItem* coin = Enemies().SpawnedGoldCoins()[0];
+    const Eng::Vector2 drawnAt = Eng::FieldView::Of(Engine()).WorldToScreen(coin->GetTransform().Position());
+
+    KavTest::TapAt(Engine(), {drawnAt.x + 300.0f, drawnAt.y});
+    EXPECT_FALSE(coin->IsFlyingToPlayer()) << "a tap far from the coin";
+
+    KavTest::TapAt(Engine(), drawnAt);
+    EXPECT_TRUE(coin->IsFlyingToPlayer());
 }
 
 } // namespace
