@@ -1,7 +1,7 @@
 #include "kit/adverts/MediationAdapter.h"
 
 #include "kit/InvalidOperationError.h"
-#include "vendors/mediation/MediationSdk.h"
+#include "platform/Mediation.h"
 #include "vendors/mediation/MediationSdkStandIn.h"
 
 #include <mutex>

@@ -7,7 +7,7 @@
 // touches is reached only from the queue's pass).
 
 #include "kit/analytics/AnalyticsHelper.h"
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 // revenue record on in full. Owned by AnalyticsHelper; main thread.
 
 #include "kit/analytics/AnalyticsHelper.h"
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // Owned by AnalyticsHelper; main thread.
 
 #include "kit/analytics/AnalyticsHelper.h"
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 // both activate the main-thread queue and call back on the main thread, at a frame's queue pass.
 // Called by the kit facade at start-up and by the privacy screen. Static; main thread.
 
-#include "vendors/adid/AdvertisingIdentifierPlatform.h"
+#include "platform/AdvertisingIdentifier.h"
 
 #include <functional>
 #include <string>

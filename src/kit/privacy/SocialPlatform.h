@@ -3,7 +3,7 @@
 // host does) and keeps it alive while the kit runs; PrivacyHelper reads it on the main thread to set
 // the advertiser-tracking flag.
 
-#include "vendors/social/SocialPlatform.h"
+#include "platform/Social.h"
 
 namespace KestrovaHelper {
 

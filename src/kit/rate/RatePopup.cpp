@@ -12,7 +12,7 @@
 #include "kit/adverts/AdvertHelper.h"
 #include "kit/queue/ExecutionHelper.h"
 #include "kit/save/SaveGameHelper.h"
-#include "vendors/review/ReviewPlatform.h"
+#include "platform/Review.h"
 
 namespace KestrovaUi {
 

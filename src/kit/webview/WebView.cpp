@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "kit/InvalidOperationError.h"
 #include "kit/queue/ExecutionHelper.h"
-#include "vendors/webview/WebViewPlatform.h"
+#include "platform/WebView.h"
 
 namespace KestrovaHelper {
 

@@ -4,7 +4,7 @@
 // delay before each answer. Answers come from the stand-in's own thread. Tests wait for them with
 // WaitForPendingCallbacks. Requests are counted. Thread-safe; the destructor joins the thread.
 
-#include "vendors/adid/AdvertisingIdentifierPlatform.h"
+#include "platform/AdvertisingIdentifier.h"
 #include "vendors/adid/VendorCallbackThread.h"
 
 #include <chrono>

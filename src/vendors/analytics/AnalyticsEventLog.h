@@ -4,7 +4,7 @@
 // flushed per line. Owned by its stand-in; thread-safe, since back ends are called from their own
 // threads too. A file that cannot be opened is reported once and the log goes on in memory only.
 
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,7 +6,7 @@
 // destructor. One per process through AnalyticsVendors.
 
 #include "vendors/analytics/AnalyticsEventLog.h"
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -6,7 +6,7 @@
 // logged. Thread-safe; one per process through AnalyticsVendors.
 
 #include "vendors/analytics/AnalyticsEventLog.h"
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 #include <mutex>
 

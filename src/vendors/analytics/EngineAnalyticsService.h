@@ -3,7 +3,7 @@
 // recorded in the order received. Thread-safe; one per process through AnalyticsVendors.
 
 #include "vendors/analytics/AnalyticsEventLog.h"
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 namespace Vendors {
 

@@ -6,7 +6,7 @@
 // AnalyticsVendors.
 
 #include "vendors/analytics/AnalyticsEventLog.h"
-#include "vendors/analytics/AnalyticsPlatform.h"
+#include "platform/Analytics.h"
 
 #include <mutex>
 #include <string_view>

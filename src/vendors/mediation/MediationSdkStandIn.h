@@ -12,7 +12,7 @@
 // a headless host watches every advert to the end at once.
 
 #include "vendors/mediation/IAdvertPresenter.h"
-#include "vendors/mediation/MediationSdk.h"
+#include "platform/Mediation.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -3,7 +3,7 @@
 // after a delay, with the scripted answer (shown, or could not be shown). Tests script the answer
 // and the delay and wait for the answers with WaitForIdle. Thread-safe.
 
-#include "vendors/review/ReviewPlatform.h"
+#include "platform/Review.h"
 #include "vendors/webview/CallbackWorker.h"
 
 #include <chrono>

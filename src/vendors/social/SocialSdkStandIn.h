@@ -6,7 +6,7 @@
 // The advertiser-tracking flag is recorded. Thread-safe; the destructor joins the thread.
 
 #include "vendors/adid/VendorCallbackThread.h"
-#include "vendors/social/SocialPlatform.h"
+#include "platform/Social.h"
 
 #include <chrono>
 #include <functional>

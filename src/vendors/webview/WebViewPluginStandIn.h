@@ -6,7 +6,7 @@
 // WaitForIdle. Thread-safe.
 
 #include "vendors/webview/CallbackWorker.h"
-#include "vendors/webview/WebViewPlatform.h"
+#include "platform/WebView.h"
 
 #include <chrono>
 #include <memory>

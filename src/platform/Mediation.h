@@ -4,7 +4,7 @@
 // the consent flags, and notifications per advert kind (loaded, load failed, displayed, display
 // failed, hidden, reward received, revenue paid). Like a real mediation SDK it raises its
 // notifications on a thread of its own, so listeners must not assume the main thread; operations
-// may be called from any thread. One implementation is the scriptable stand-in in this folder.
+// may be called from any thread. The scriptable stand-in is in src/vendors/mediation/.
 
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 // The operations the system needs of its four analytics back ends: the attribution SDK, the mobile
 // app-analytics back end, the game analytics SDK and the engine's analytics service. The kit's
 // analytics sinks and the game's AnalyticsManager talk to these interfaces only; the stand-ins in
-// this folder implement them. Calls come from the main thread; the app-analytics back end answers
-// its dependency check on a thread of its own.
+// src/vendors/analytics/ implement them. Calls come from the main thread; the app-analytics back
+// end answers its dependency check on a thread of its own.
 
 #include <cstdint>
 #include <functional>
