@@ -5,6 +5,7 @@
 #include "app/host/HostStartUp.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "metagame/data/GameData.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
@@ -12,35 +13,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct RunResult {
-    int ExitCode = -1;
-    std::string Output; // standard output and standard error together
-};
+using RunResult = KavTest::ProgramRun;
 
 // Standard error joins the output unless it is dropped (for the JSON of standard output alone).
 RunResult RunSim(const std::string& arguments, bool withStandardError = true)
 {
-    const std::string command =
-        std::string("'") + KAV_SIM_PATH + "' " + arguments + (withStandardError ? " 2>&1" : " 2>/dev/null");
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        result.Output += buffer.data();
-    const int status = ::pclose(pipe);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return KavTest::RunProgram(std::string("'") + KAV_SIM_PATH + "' " + arguments +
+                               (withStandardError ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::string ReadFile(const std::filesystem::path& path)

@@ -4,27 +4,22 @@
 
 #include "app/desktop/FieldPalette.h"
 #include "desktop/PngReader.h"
+#include "support/ProgramRun.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 namespace DesktopTest {
 namespace {
 
 using namespace Kav::App::Desktop;
 
-struct RunResult {
-    int ExitCode = -1;
-    std::string Output; // standard output and standard error together
-};
+using RunResult = KavTest::ProgramRun;
 
 // A region without a consent screen at first launch, so that a run is seen as it plays.
 constexpr const char* PLAIN_REGION = "JP";
@@ -32,18 +27,8 @@ constexpr const char* PLAIN_REGION = "JP";
 RunResult RunKav(const std::string& arguments, const char* region = PLAIN_REGION)
 {
     // No display and no sound device, as in CI; the sanitizer build's kav reports its own leaks.
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KAV_REGION=") + region + " '" +
-                                KAV_DESKTOP_PATH + "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        result.Output += buffer.data();
-    const int status = ::pclose(pipe);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return KavTest::RunProgram(std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy KAV_REGION=") + region + " '" +
+                               KAV_DESKTOP_PATH + "' " + arguments + " 2>&1");
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "' "; }

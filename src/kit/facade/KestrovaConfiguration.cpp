@@ -1,10 +1,9 @@
 #include "kit/facade/KestrovaConfiguration.h"
 
 #include "engine/ContentReader.h"
+#include "kit/ui/ScreenTemplate.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <utility>
 #include <cstdlib>
 
@@ -30,11 +29,6 @@ constexpr Eng::ContentEnumName<Phase> PHASE_CONTENT_NAMES[] = {
 
 constexpr Eng::ContentEnumName<BannerPosition> BANNER_POSITION_NAMES[] = {
     {"Top", BannerPosition::Top}, {"Bottom", BannerPosition::Bottom}};
-
-bool IsTemplateName(std::string_view name)
-{
-    return std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
 
 void ReadIdSet(Eng::ContentReader& reader, AdvertConfiguration::IdSet& ids)
 {
@@ -78,7 +72,7 @@ void ReadRavelkit(Eng::ContentReader& reader, RavelkitConfiguration& section)
     reader.Optional("ratePopup", section.ratePopup);
     // A template name picks a file under the content folder.
     for (const auto& [field, name] : {std::pair{"privacyScreen", &section.privacyScreen}, {"ratePopup", &section.ratePopup}})
-        if (!IsTemplateName(*name))
+        if (!name->empty() && !KestrovaUi::IsTemplateName(*name))
             reader.Field(field).Fail("a template name of letters and digits, or empty for none");
     reader.Optional("supportEmailAddress", section.supportEmailAddress);
     reader.Optional("surveyUrl", section.surveyUrl);

@@ -216,38 +216,42 @@ void Ravelkit::SetHidingBanner(bool hiding) { State().hidingBanner = hiding; }
 
 // --- Operations ---------------------------------------------------------------------------------
 
+namespace {
+
+// An advert shown through the facade blocks interstitials again and runs a loading pass next frame.
+std::function<void()> ResetTimersThen(Ravelkit::DoneCallback onDone)
+{
+    return [onDone = std::move(onDone)] {
+        Ravelkit::ResetAdvertTimers(Ravelkit::InterstitialBlockTime());
+        if (onDone)
+            onDone();
+    };
+}
+
+std::function<void(const std::string&)> FailedThen(Ravelkit::DoneCallback onDone)
+{
+    return [onDone = std::move(onDone)](const std::string&) {
+        if (onDone)
+            onDone();
+    };
+}
+
+} // namespace
+
 bool Ravelkit::ShowRewardedVideo(DoneCallback onDone, RewardCallback onReward)
 {
-    return AdvertHelper::ShowRewarded(
-        [onDone] {
-            ResetAdvertTimers(InterstitialBlockTime());
-            if (onDone)
-                onDone();
-        },
-        [onDone](const std::string&) {
-            if (onDone)
-                onDone();
-        },
-        [onReward = std::move(onReward)](const std::string& label, double amount) {
-            if (onReward)
-                onReward(label, amount);
-        });
+    return AdvertHelper::ShowRewarded(ResetTimersThen(onDone), FailedThen(onDone),
+                                      [onReward = std::move(onReward)](const std::string& label, double amount) {
+                                          if (onReward)
+                                              onReward(label, amount);
+                                      });
 }
 
 bool Ravelkit::ShowInterstitialAdvert(DoneCallback onDone)
 {
     if (!InterstitialAllowed())
         return false;
-    return AdvertHelper::ShowInterstitial(
-        [onDone] {
-            ResetAdvertTimers(InterstitialBlockTime());
-            if (onDone)
-                onDone();
-        },
-        [onDone](const std::string&) {
-            if (onDone)
-                onDone();
-        });
+    return AdvertHelper::ShowInterstitial(ResetTimersThen(onDone), FailedThen(onDone));
 }
 
 void Ravelkit::ShowAdvertDebugger() { AdvertHelper::ShowDebugger(); }

@@ -1,8 +1,7 @@
 #include "kit/privacy/PrivacyScreenTemplate.h"
 
 #include "engine/ContentReader.h"
-
-#include <cctype>
+#include "kit/ui/ScreenTemplate.h"
 
 namespace KestrovaUi {
 
@@ -84,39 +83,11 @@ void Read(Eng::ContentReader& reader, PrivacyScreenTemplate& screenTemplate)
     reader.Required("Layout", screenTemplate.Layout);
 }
 
-std::string PrivacyScreenTemplateFile(std::string_view templateName)
-{
-    std::string file = "layouts/";
-    for (std::size_t i = 0; i < templateName.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(templateName[i]);
-        if (std::isupper(c)) {
-            if (i > 0)
-                file += '_';
-            file += static_cast<char>(std::tolower(c));
-        } else {
-            file += static_cast<char>(c);
-        }
-    }
-    return file + ".json";
-}
+std::string PrivacyScreenTemplateFile(std::string_view templateName) { return TemplateFile(templateName); }
 
-Eng::ContentResult<PrivacyScreenTemplate> LoadPrivacyScreenTemplate(const std::filesystem::path& contentDir,
-                                                                    std::string_view templateName)
+Eng::ContentResult<PrivacyScreenTemplate> LoadPrivacyScreenTemplate(const std::filesystem::path& contentDir, std::string_view templateName)
 {
-    // Only plain names: the template name comes from the configuration and picks a file.
-    for (const char c : templateName)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return Eng::ContentResult<PrivacyScreenTemplate>::Failure(
-                "privacy screen template '" + std::string(templateName) + "': expected letters and digits only");
-    if (templateName.empty())
-        return Eng::ContentResult<PrivacyScreenTemplate>::Failure("privacy screen template: expected a name");
-    const std::string file = PrivacyScreenTemplateFile(templateName);
-    auto result = Eng::LoadContentFile<PrivacyScreenTemplate>(contentDir, file);
-    if (result.Ok() && result.Value().Name != templateName)
-        return Eng::ContentResult<PrivacyScreenTemplate>::Failure(std::string(Eng::CONTENT_FOLDER_NAME) + "/" + file +
-                                                                  ": Name: expected \"" + std::string(templateName) +
-                                                                  "\"");
-    return result;
+    return LoadScreenTemplate<PrivacyScreenTemplate>(contentDir, templateName, "privacy screen template");
 }
 
 } // namespace KestrovaUi

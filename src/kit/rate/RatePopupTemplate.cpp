@@ -1,8 +1,8 @@
 #include "kit/rate/RatePopupTemplate.h"
 
 #include "engine/ContentReader.h"
+#include "kit/ui/ScreenTemplate.h"
 
-#include <cctype>
 #include <vector>
 
 namespace KestrovaUi {
@@ -63,37 +63,11 @@ void Read(Eng::ContentReader& reader, RatePopupTemplate& popupTemplate)
     reader.Required("Layout", popupTemplate.Layout);
 }
 
-std::string RatePopupTemplateFile(std::string_view templateName)
-{
-    std::string file = "layouts/";
-    for (std::size_t i = 0; i < templateName.size(); ++i) {
-        const auto c = static_cast<unsigned char>(templateName[i]);
-        if (std::isupper(c)) {
-            if (i > 0)
-                file += '_';
-            file += static_cast<char>(std::tolower(c));
-        } else {
-            file += static_cast<char>(c);
-        }
-    }
-    return file + ".json";
-}
+std::string RatePopupTemplateFile(std::string_view templateName) { return TemplateFile(templateName); }
 
-Eng::ContentResult<RatePopupTemplate> LoadRatePopupTemplate(const std::filesystem::path& contentDir,
-                                                            std::string_view templateName)
+Eng::ContentResult<RatePopupTemplate> LoadRatePopupTemplate(const std::filesystem::path& contentDir, std::string_view templateName)
 {
-    if (templateName.empty())
-        return Eng::ContentResult<RatePopupTemplate>::Failure("rate popup template: expected a name");
-    for (const char c : templateName)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return Eng::ContentResult<RatePopupTemplate>::Failure(
-                "rate popup template '" + std::string(templateName) + "': expected letters and digits only");
-    const std::string file = RatePopupTemplateFile(templateName);
-    auto result = Eng::LoadContentFile<RatePopupTemplate>(contentDir, file);
-    if (result.Ok() && result.Value().Name != templateName)
-        return Eng::ContentResult<RatePopupTemplate>::Failure(std::string(Eng::CONTENT_FOLDER_NAME) + "/" + file +
-                                                              ": Name: expected \"" + std::string(templateName) + "\"");
-    return result;
+    return LoadScreenTemplate<RatePopupTemplate>(contentDir, templateName, "rate popup template");
 }
 
 } // namespace KestrovaUi
