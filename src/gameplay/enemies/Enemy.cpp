@@ -22,6 +22,7 @@
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/state/PersistantData.h"
+#include "ui/core/GUIHealthBar.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 
 #include <cmath>
@@ -42,6 +43,10 @@ constexpr float TICK_SECONDS = 0.05f;
 constexpr float HIT_SOUND_DELAY = 0.04f;
 constexpr float FROZEN_SPEED_FACTOR_F = 0.5f;
 constexpr float GROUND_RAY_LENGTH_F = 500.0f;
+// Where an enemy's health bar stands, from its position, and how fast it catches up (per second).
+const Eng::Vector3 HEALTH_BAR_OFFSET{-0.2f, 2.0f, 0.0f};
+constexpr float HEALTH_BAR_FOLLOW_RATE_F = 10.0f;
+constexpr float DAMAGE_TEXT_SECONDS_F = 0.3f;
 
 float TowerRange() { return PersistantData::GetTowerStats().Range.Value(); }
 
@@ -148,7 +153,8 @@ Eng::Sequence Enemy::BehaviourLoop(float initialDelay)
             }
             ++rotationCounter;
         }
-        // 5. The health bar follows the enemy once the HUD shows enemy bars.
+        // 5.
+        MoveHealthBar();
         // 6.
         co_await Eng::Wait(TICK_SECONDS);
     }
@@ -229,22 +235,69 @@ void Enemy::TakeDamage(float damage, bool crit, IDamagable* /*attacker*/)
     } else {
         if (EnemyAnimations* animations = m_Parts.Animations.Get())
             animations->TriggerHitAnimation();
-        // The HUD's health bar is requested here (at position + (-0.2, 2, 0)) once it has enemy bars.
-        m_HasHealthbar = true;
+        if (!m_HasHealthbar)
+            RequestHealthBar();
     }
+
+    // 4.
+    if (Core::GUI::GUIHealthBar* bar = m_HealthBar.Get())
+        bar->ChangeHealthbar(static_cast<int32_t>(Core::Systems::RoundHalfEven(m_Health.Value())),
+                             static_cast<int32_t>(Core::Systems::RoundHalfEven(m_CurrentHealth)));
 
     // 5.
     if (!m_Parts.HitSounds.empty())
         StartSequence(PlayHitSound(), "Enemy.PlayHitSound");
 }
 
-void Enemy::ShowDamageText(float /*damage*/, bool crit)
+void Enemy::ShowDamageText(float damage, bool crit)
 {
-    // The damage's floating text (letter format, critical style on crits) goes here once the HUD
-    // shows floating damage.
-    if (crit)
+    GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance;
+    const std::string text = Core::Systems::FormatNumber::LetterFormat(damage);
+    if (crit) {
+        if (hud)
+            hud->ShowFloatingTextCritical(GetProjectileTargetPosition(), text, true);
         EnemyCritExplosion();
+    } else if (hud) {
+        hud->ShowFloatingText(GetProjectileTargetPosition(), text, true, DAMAGE_TEXT_SECONDS_F);
+    }
 }
+
+void Enemy::RequestHealthBar()
+{
+    m_HasHealthbar = true;
+    m_HealthBarPoint = GetTransform().Position() + HEALTH_BAR_OFFSET;
+    if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance)
+        m_HealthBar = hud->RequestEnemyHealthBar(m_HealthBarPoint);
+}
+
+void Enemy::MoveHealthBar()
+{
+    Core::GUI::GUIHealthBar* bar = m_HealthBar.Get();
+    if (!bar)
+        return;
+    const Eng::Vector3 target = GetTransform().Position() + HEALTH_BAR_OFFSET;
+    const float share = Eng::Clamp(GetEngine().DeltaTime() * HEALTH_BAR_FOLLOW_RATE_F, 0.0f, 1.0f);
+    m_HealthBarPoint = m_HealthBarPoint + (target - m_HealthBarPoint) * share;
+    bar->PlaceAtWorldPoint(m_HealthBarPoint);
+}
+
+void Enemy::RemoveHealthBar()
+{
+    // The bar goes back to the HUD's pool; another enemy may take it from there.
+    if (Core::GUI::GUIHealthBar* bar = m_HealthBar.Get())
+        bar->RemoveHealthBar();
+    m_HealthBar = nullptr;
+}
+
+Eng::Sequence Enemy::FollowWithHealthBar()
+{
+    while (m_HealthBar.Get()) {
+        MoveHealthBar();
+        co_await Eng::NextFrame();
+    }
+}
+
+void Enemy::OnDestroy() { RemoveHealthBar(); }
 
 void Enemy::EnemyCritExplosion()
 {
@@ -308,7 +361,7 @@ Eng::Sequence Enemy::RewardSequence()
                                         GetProjectileTargetPosition());
     }
     co_await Eng::Wait(0.4);
-    // The health bar is removed here once the HUD shows enemy bars.
+    RemoveHealthBar();
     if (m_KilledByPlayer) {
         if (m_IsBoss)
             co_await Eng::Wait(PersistantData::GetGameplaySettings().BossDespawnDelay());
@@ -367,14 +420,15 @@ void Enemy::DropToGround()
     Eng::TweenSystem::Of(GetEngine()).Move(transform, landed, 0.7f);
 }
 
-void Enemy::StopEnemy(bool /*updateHealthBar*/)
+void Enemy::StopEnemy(bool updateHealthBar)
 {
     if (Eng::SphereCollider* collider = m_Parts.Collider.Get())
         collider->SetEnabled(false);
     m_IsActive = false;
     SetMoving(false);
     StopAllSequences();
-    // With updateHealthBar the HUD's bar keeps following the enemy once the HUD has enemy bars.
+    if (updateHealthBar && m_HealthBar.Get())
+        StartSequence(FollowWithHealthBar(), "Enemy.FollowWithHealthBar");
 }
 
 void Enemy::KillEnemy()

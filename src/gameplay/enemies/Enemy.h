@@ -30,6 +30,9 @@ class SphereCollider;
 namespace Kav::Metagame::Enemies {
 class EnemySettings;
 }
+namespace Kav::Core::GUI {
+class GUIHealthBar;
+}
 namespace Kav::Gameplay::Towers {
 class Tower;
 }
@@ -112,9 +115,12 @@ public:
     bool IsBoss() const { return m_IsBoss; }
     bool KilledByPlayer() const { return m_KilledByPlayer; }
     bool IsDead() const { return m_IsDead; }
+    // The HUD's bar while the enemy holds one (from its first damage until 0.4 s after its death).
+    Core::GUI::GUIHealthBar* HealthBar() const { return m_HealthBar.Get(); }
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
     // The parts of the death and hit path that the training dummy shares.
     void ShowDamageText(float damage, bool crit);
@@ -127,6 +133,12 @@ private:
     Eng::Sequence RemovalSequence();
     Eng::Sequence PlayHitSound();
     Eng::Sequence ResetFrozenState(float seconds);
+    // Every frame while the bar exists: the stopped enemy's bar keeps standing over it.
+    Eng::Sequence FollowWithHealthBar();
+    void RequestHealthBar();
+    // Moves the bar part of the way towards its point over the enemy (by the frame time).
+    void MoveHealthBar();
+    void RemoveHealthBar();
     void EnemyDead();
     void FaceTower();
     void SetMoving(bool moving);
@@ -154,6 +166,9 @@ private:
     bool m_IsActive = true;
     bool m_IsMoving = false;
     bool m_HasHealthbar = false;
+    // The HUD's pooled bar while this enemy holds it, and the world point it stands over.
+    Eng::Ref<Core::GUI::GUIHealthBar> m_HealthBar;
+    Eng::Vector3 m_HealthBarPoint;
     bool m_Freezing = false;
     bool m_IsBoss = false;
     bool m_KilledByPlayer = true;

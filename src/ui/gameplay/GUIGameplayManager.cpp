@@ -46,6 +46,18 @@ using Core::Systems::ObjectPool;
 
 namespace {
 
+// The shown texts are kept for readers (tests, the debug overlay) but only the latest ones: a long
+// run shows a text for every hit.
+constexpr std::size_t SHOWN_TEXTS_KEPT = 100;
+
+void KeepRecord(std::vector<std::string>& shown, std::string text)
+{
+    if (shown.size() >= SHOWN_TEXTS_KEPT)
+        shown.erase(shown.begin());
+    shown.push_back(std::move(text));
+}
+
+
 // The banner's wait and the screen fade's length when the HUD has no widgets for them.
 constexpr float CHAPTER_CLEARED_DURATION_SECONDS = 1.5f;
 constexpr float TRANSITION_DURATION_SECONDS = 0.3f;
@@ -291,44 +303,44 @@ void GUIGameplayManager::SpawnFloatingText(e_FloatingKind kind, Eng::Vector3 pos
 
 void GUIGameplayManager::ShowFloatingTextLevel(const std::string& text)
 {
-    m_LevelTexts.push_back(text);
+    KeepRecord(m_LevelTexts, text);
     SpawnFloatingText(e_FloatingKind::Level, LEVEL_TEXT_WORLD_POINT, true, text, 0.0f);
 }
 
 void GUIGameplayManager::ShowFloatingTextExp(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
-    m_FloatingExpTexts.push_back(text + " <sprite=0>");
+    KeepRecord(m_FloatingExpTexts, text + " <sprite=0>");
     SpawnFloatingText(e_FloatingKind::Exp, position, worldPos, m_FloatingExpTexts.back(), 0.0f);
 }
 
 void GUIGameplayManager::ShowFloatingText(Eng::Vector3 position, const std::string& text, bool worldPos,
                                           float duration)
 {
-    m_FloatingTexts.push_back(text);
+    KeepRecord(m_FloatingTexts, text);
     SpawnFloatingText(e_FloatingKind::Normal, position, worldPos, text, duration);
 }
 
 void GUIGameplayManager::ShowFloatingTextDamageTaken(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
-    m_FloatingDamageTakenTexts.push_back(text);
+    KeepRecord(m_FloatingDamageTakenTexts, text);
     SpawnFloatingText(e_FloatingKind::DamageTaken, position, worldPos, text, 0.0f);
 }
 
 void GUIGameplayManager::ShowFloatingTextHeal(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
-    m_FloatingHealTexts.push_back("+" + text);
+    KeepRecord(m_FloatingHealTexts, "+" + text);
     SpawnFloatingText(e_FloatingKind::Heal, position, worldPos, m_FloatingHealTexts.back(), 0.0f);
 }
 
 void GUIGameplayManager::ShowFloatingTextGold(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
-    m_FloatingGoldTexts.push_back("+" + text + " <sprite=1>");
+    KeepRecord(m_FloatingGoldTexts, "+" + text + " <sprite=1>");
     SpawnFloatingText(e_FloatingKind::Gold, position, worldPos, m_FloatingGoldTexts.back(), 0.0f);
 }
 
 void GUIGameplayManager::ShowFloatingTextCritical(Eng::Vector3 position, const std::string& text, bool worldPos)
 {
-    m_FloatingCriticalTexts.push_back(text);
+    KeepRecord(m_FloatingCriticalTexts, text);
     SpawnFloatingText(e_FloatingKind::Critical, position, worldPos, text, 0.0f);
 }
 

@@ -179,7 +179,7 @@ public:
     const std::string& ExpStatusText() const { return m_ExpStatusText; }
     const std::string& DamageStatusText() const { return m_DamageStatusText; }
     const std::string& GoldStatusText() const { return m_GoldStatusText; }
-    // Every level banner and floating exp text shown, in order.
+    // The latest level banners and floating texts shown (the last 100 of each kind), in order.
     const std::vector<std::string>& LevelTexts() const { return m_LevelTexts; }
     const std::vector<std::string>& FloatingExpTexts() const { return m_FloatingExpTexts; }
     const std::vector<std::string>& FloatingTexts() const { return m_FloatingTexts; }
