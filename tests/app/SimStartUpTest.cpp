@@ -4,6 +4,7 @@
 
 #include "app/host/HostStartUp.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "kit/save/SaveGameHelper.h"
 #include "metagame/data/GameData.h"
 #include "support/ProgramRun.h"
 #include "support/TempDir.h"
@@ -109,6 +110,18 @@ TEST(SimRunsTest, TheSaveIsCarriedFromRunToRunAndAcrossInvocations)
     ASSERT_TRUE(save) << error;
     // Every run that reached its results counted one game played on the one save.
     EXPECT_EQ(save->GetInt(Kav::Metagame::GameData::GAMES_PLAYED_KEY, 0), finished);
+}
+
+TEST(SimRunsTest, TheKitsStoreReachesTheSaveWhenTheSimulatorEnds)
+{
+    KavTest::TempDir dir;
+    const auto data = dir / "save";
+    ASSERT_EQ(RunSim("--seed 4 --speed 5 --data-dir " + data.string()).ExitCode, 0);
+    std::string error;
+    auto save = Eng::SqlitePreferenceStore::Open(data / "prefs.sqlite3", error);
+    ASSERT_TRUE(save) << error;
+    // The kit keeps its answers (A/B mode, consent) in one value written at pause or quit.
+    EXPECT_FALSE(save->GetString(KestrovaHelper::SaveGameHelper::SAVE_GAME_KEY, "").empty());
 }
 
 struct BadContentCase {

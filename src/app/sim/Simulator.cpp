@@ -39,7 +39,11 @@ Simulator::Simulator(const GameContent& content, Platform::IPreferenceStore& sav
     });
 }
 
-Simulator::~Simulator() = default;
+Simulator::~Simulator()
+{
+    // As a device's quit: what is written only then (the kit's store) reaches the save.
+    m_Engine->NotifyApplicationQuit();
+}
 
 SimRunResult Simulator::PlayRun()
 {
