@@ -1,13 +1,13 @@
 #include "ui/core/GUIFloatingText.h"
 
 #include "engine/Engine.h"
-#include "engine/camera/FieldView.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/core/WorldPlacement.h"
 
 namespace Kav::Core::GUI {
 
@@ -178,16 +178,8 @@ void GUIFloatingText::ReturnToPool()
 
 void GUIFloatingText::PlaceAtWorldPoint(Eng::Vector3 world)
 {
-    auto* rect = GetGameObject().GetComponent<Eng::RectTransform>();
-    Eng::Transform* parent = GetTransform().Parent();
-    auto* container = parent ? parent->GetGameObject().GetComponent<Eng::RectTransform>() : nullptr;
-    if (!rect || !container) {
+    if (!PlaceOverWorldPoint(GetGameObject(), world))
         Eng::Log::Warning("GUIFloatingText.PlaceAtWorldPoint: " + GetGameObject().Name() + " has no rectangle to place");
-        return;
-    }
-    const Eng::Vector2 screen = Eng::FieldView::Of(GetEngine()).WorldToScreen(world);
-    if (const auto local = container->ScreenToLocal(screen))
-        rect->SetAnchoredPosition(*local);
 }
 
 } // namespace Kav::Core::GUI

@@ -1,13 +1,13 @@
 #include "ui/core/GUIHealthBar.h"
 
 #include "engine/Engine.h"
-#include "engine/camera/FieldView.h"
 #include "engine/Log.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/core/GUIGroup.h"
+#include "ui/core/WorldPlacement.h"
 
 #include <string>
 
@@ -161,16 +161,8 @@ void GUIHealthBar::ReturnToPool()
 
 void GUIHealthBar::PlaceAtWorldPoint(Eng::Vector3 world)
 {
-    auto* rect = GetGameObject().GetComponent<Eng::RectTransform>();
-    Eng::Transform* parent = GetTransform().Parent();
-    auto* container = parent ? parent->GetGameObject().GetComponent<Eng::RectTransform>() : nullptr;
-    if (!rect || !container) {
+    if (!PlaceOverWorldPoint(GetGameObject(), world))
         Eng::Log::Warning("GUIHealthBar.PlaceAtWorldPoint: " + GetGameObject().Name() + " has no rectangle to place");
-        return;
-    }
-    const Eng::Vector2 screen = Eng::FieldView::Of(GetEngine()).WorldToScreen(world);
-    if (const auto local = container->ScreenToLocal(screen))
-        rect->SetAnchoredPosition(*local);
 }
 
 } // namespace Kav::Core::GUI

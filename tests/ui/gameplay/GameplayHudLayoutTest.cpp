@@ -6,7 +6,6 @@
 
 #include "engine/Content.h"
 
-#include <ostream>
 
 namespace HudTest {
 namespace {
@@ -14,26 +13,14 @@ namespace {
 using Kav::Gameplay::GUI::GAMEPLAY_HUD_LAYOUT_FILE;
 using Kav::Gameplay::GUI::GameplayHudLayout;
 
-struct BadLayoutCase {
-    const char* Name;
-    std::string From; // unique text of the shipped file
-    std::string To;
-    std::string Error;
-};
-
-std::ostream& operator<<(std::ostream& out, const BadLayoutCase& c) { return out << c.Name; }
+using BadLayoutCase = KavTest::ContentEditCase;
 
 class BadHudLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
 
 TEST_P(BadHudLayoutTest, FailsWithOneLineNamingTheField)
 {
-    const std::string text =
-        KavTest::ReplacedOnce(KavTest::ShippedContentText(GAMEPLAY_HUD_LAYOUT_FILE), GetParam().From, GetParam().To);
-
-    const auto result = Eng::LoadContentText<GameplayHudLayout>(text, "content/layouts/gameplay_hud.json");
-
-    ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error(), "content/layouts/gameplay_hud.json: " + GetParam().Error);
+    EXPECT_EQ(KavTest::LoadErrorOfEdit<GameplayHudLayout>(std::string(GAMEPLAY_HUD_LAYOUT_FILE), GetParam()),
+              "content/layouts/gameplay_hud.json: " + GetParam().Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,6 @@
 
 #include "engine/Content.h"
 
-#include <ostream>
 
 namespace MenuTest {
 namespace {
@@ -14,26 +13,14 @@ namespace {
 using Kav::Metagame::GUI::MENU_SCREEN_LAYOUT_FILE;
 using Kav::Metagame::GUI::MenuScreenLayout;
 
-struct BadLayoutCase {
-    const char* Name;
-    std::string From; // unique text of the shipped file
-    std::string To;
-    std::string Error;
-};
-
-std::ostream& operator<<(std::ostream& out, const BadLayoutCase& c) { return out << c.Name; }
+using BadLayoutCase = KavTest::ContentEditCase;
 
 class BadMenuScreenLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
 
 TEST_P(BadMenuScreenLayoutTest, FailsWithOneLineNamingTheField)
 {
-    const std::string text =
-        KavTest::ReplacedOnce(KavTest::ShippedContentText(MENU_SCREEN_LAYOUT_FILE), GetParam().From, GetParam().To);
-
-    const auto result = Eng::LoadContentText<MenuScreenLayout>(text, "content/layouts/menu_screen.json");
-
-    ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error(), "content/layouts/menu_screen.json: " + GetParam().Error);
+    EXPECT_EQ(KavTest::LoadErrorOfEdit<MenuScreenLayout>(std::string(MENU_SCREEN_LAYOUT_FILE), GetParam()),
+              "content/layouts/menu_screen.json: " + GetParam().Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

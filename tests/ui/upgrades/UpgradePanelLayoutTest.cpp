@@ -4,33 +4,20 @@
 #include "ui/upgrades/UpgradePanelFixture.h"
 #include "support/ContentEdit.h"
 
-#include <ostream>
 
 namespace UpgradeTest {
 namespace {
 
 using Kav::Gameplay::GUI::UPGRADE_PANEL_LAYOUT_FILE;
 
-struct BadLayoutCase {
-    const char* Name;
-    std::string From; // unique text of the shipped file
-    std::string To;
-    std::string Error;
-};
-
-std::ostream& operator<<(std::ostream& out, const BadLayoutCase& c) { return out << c.Name; }
+using BadLayoutCase = KavTest::ContentEditCase;
 
 class BadLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
 
 TEST_P(BadLayoutTest, FailsWithOneLineNamingTheField)
 {
-    const std::string text =
-        KavTest::ReplacedOnce(KavTest::ShippedContentText(UPGRADE_PANEL_LAYOUT_FILE), GetParam().From, GetParam().To);
-
-    const auto result = Eng::LoadContentText<UpgradePanelLayout>(text, "content/layouts/upgrade_panel.json");
-
-    ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error(), "content/layouts/upgrade_panel.json: " + GetParam().Error);
+    EXPECT_EQ(KavTest::LoadErrorOfEdit<UpgradePanelLayout>(std::string(UPGRADE_PANEL_LAYOUT_FILE), GetParam()),
+              "content/layouts/upgrade_panel.json: " + GetParam().Error);
 }
 
 INSTANTIATE_TEST_SUITE_P(
