@@ -68,7 +68,6 @@ TEST_F(AdvertHelperTest, OutOfOrderCallsFailWithTheirMessages)
     ASSERT_TRUE(AdvertHelper::Initialise(BANNER_UNIT, INTERSTITIAL_UNIT, REWARDED_UNIT, {}));
     EXPECT_TRUE(AdvertHelper::IsInitialising());
     EXPECT_EQ(InvalidOperationMessage([] { AdvertHelper::Initialise("b", "i", "r", {}); }), "Already initialised");
-    EXPECT_EQ(InvalidOperationMessage([] { AdvertHelper::UpdateConsent(); }), "Not yet initialised");
 
     Settle();
     EXPECT_FALSE(AdvertHelper::IsInitialising());
@@ -76,6 +75,17 @@ TEST_F(AdvertHelperTest, OutOfOrderCallsFailWithTheirMessages)
     EXPECT_EQ(InvalidOperationMessage([] { AdvertHelper::SetPlatform(nullptr); }), "Already initialised");
     // The privacy state can no longer be set up once adverts have started.
     EXPECT_THROW(PrivacyHelper::Initialise(), Kestrova::InvalidOperationError);
+}
+
+TEST_F(AdvertHelperTest, ConsentCannotBePassedWhileTheSdkHasNotReportedItsStart)
+{
+    // Far longer than the test: the SDK's start stays pending (its thread drops it when it goes).
+    Sdk->SetInitialiseDelay(3600.0);
+    PrivacyHelper::Initialise();
+    ASSERT_TRUE(AdvertHelper::Initialise(BANNER_UNIT, INTERSTITIAL_UNIT, REWARDED_UNIT, {}));
+    Frames(2);
+    EXPECT_TRUE(AdvertHelper::IsInitialising());
+    EXPECT_EQ(InvalidOperationMessage([] { AdvertHelper::UpdateConsent(); }), "Not yet initialised");
 }
 
 TEST_F(AdvertHelperTest, InitialisationCompletesOnTheMainThreadAFrameAfterTheSdk)
