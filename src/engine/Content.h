@@ -93,6 +93,18 @@ ContentResult<T> LoadContentFile(const std::filesystem::path& contentRoot, std::
     return ContentResult<T>::Success(std::move(value));
 }
 
+// Reads contentRoot/relativeFile into out: empty on success, else the error line (out unchanged).
+template <class T, class... Extra>
+std::string LoadContentFileInto(const std::filesystem::path& contentRoot, std::string_view relativeFile, T& out,
+                                Extra&&... extra)
+{
+    auto result = LoadContentFile<T>(contentRoot, relativeFile, std::forward<Extra>(extra)...);
+    if (!result)
+        return result.Error();
+    out = std::move(result).Value();
+    return {};
+}
+
 // Reads JSON text; messages name it fileName as given.
 template <class T, class... Extra>
 ContentResult<T> LoadContentText(std::string_view text, std::string_view fileName, Extra&&... extra)

@@ -17,26 +17,21 @@ std::filesystem::path DefaultContentDirectory() { return KAV_DEFAULT_CONTENT_DIR
 
 std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent& content)
 {
-    auto core = Eng::LoadContentFile<Core::CoreSettings>(contentDir, Core::CORE_SETTINGS_FILE);
-    if (!core)
-        return core.Error();
-    content.Core = std::move(core).Value();
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Core::CORE_SETTINGS_FILE, content.Core); !error.empty())
+        return error;
 
     if (std::string error = Gameplay::LoadRunContent(contentDir, content.Run); !error.empty())
         return error;
 
-    auto audio = Eng::LoadContentFile<Audio::AudioClips>(contentDir, Audio::AUDIO_FILE);
-    if (!audio)
-        return audio.Error();
-    content.Audio = std::move(audio).Value();
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Audio::AUDIO_FILE, content.Audio); !error.empty())
+        return error;
 
     if (std::string error = Metagame::GUI::LoadMenuScreenLayout(contentDir, content.MenuScreen); !error.empty())
         return error;
 
-    auto kit = Kestrova::LoadKestrovaConfiguration(contentDir);
-    if (!kit)
-        return kit.Error();
-    content.Kit = std::move(kit).Value();
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Kestrova::KESTROVA_CONFIGURATION_FILE, content.Kit);
+        !error.empty())
+        return error;
     Kestrova::ApplyEnvironmentSettings(content.Kit);
 
     // The kit builds its screens later, from these templates; a bad one stops the start here.

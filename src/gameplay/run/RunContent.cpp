@@ -24,20 +24,16 @@ Core::RollTables::RollItemResolver EnemyResolver(const Enemies::EnemyContent& en
 
 std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& content)
 {
-    auto towerStats = Eng::LoadContentFile<Metagame::Towers::TowerStats>(contentDir, Metagame::Towers::TOWER_STATS_FILE);
-    if (!towerStats)
-        return towerStats.Error();
-    content.TowerStats = std::move(towerStats).Value();
+    if (std::string error =
+            Eng::LoadContentFileInto(contentDir, Metagame::Towers::TOWER_STATS_FILE, content.TowerStats);
+        !error.empty())
+        return error;
 
-    auto gameplay = Eng::LoadContentFile<GameplayContent>(contentDir, GAMEPLAY_FILE);
-    if (!gameplay)
-        return gameplay.Error();
-    content.Gameplay = std::move(gameplay).Value();
+    if (std::string error = Eng::LoadContentFileInto(contentDir, GAMEPLAY_FILE, content.Gameplay); !error.empty())
+        return error;
 
-    auto tower = Eng::LoadContentFile<Towers::TowerSettings>(contentDir, Towers::TOWER_FILE);
-    if (!tower)
-        return tower.Error();
-    content.Tower = std::move(tower).Value();
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Towers::TOWER_FILE, content.Tower); !error.empty())
+        return error;
 
     GUI::GameplayHudLayout hud;
     if (std::string error = GUI::LoadGameplayHudLayout(contentDir, hud); !error.empty())
@@ -54,27 +50,20 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
         return environment.Error();
     content.Environment = std::move(environment).Value();
 
-    auto enemies = Eng::LoadContentFile<Enemies::EnemyContent>(contentDir, Enemies::ENEMIES_FILE);
-    if (!enemies)
-        return enemies.Error();
-    content.Enemies = std::move(enemies).Value();
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Enemies::ENEMIES_FILE, content.Enemies); !error.empty())
+        return error;
 
     // The kinds now sit where they stay; the roll tables may point at them.
     const Core::RollTables::RollItemResolver resolver = EnemyResolver(content.Enemies);
-    auto chapters = Eng::LoadContentFile<Metagame::Progression::ProgressionSettings>(
-        contentDir, Metagame::Progression::CHAPTERS_FILE,
-        [&](Eng::ContentReader& reader, Metagame::Progression::ProgressionSettings& progression) {
-            Metagame::Progression::Read(reader, progression, resolver);
-        });
-    if (!chapters)
-        return chapters.Error();
-    content.Progression = std::move(chapters).Value();
+    if (std::string error = Eng::LoadContentFileInto(
+            contentDir, Metagame::Progression::CHAPTERS_FILE, content.Progression,
+            [&](Eng::ContentReader& reader, Metagame::Progression::ProgressionSettings& progression) {
+                Metagame::Progression::Read(reader, progression, resolver);
+            });
+        !error.empty())
+        return error;
 
-    auto ads = Metagame::LoadAdSettings(contentDir);
-    if (!ads)
-        return ads.Error();
-    content.Ads = std::move(ads).Value();
-    return {};
+    return Eng::LoadContentFileInto(contentDir, Metagame::AD_SETTINGS_FILE, content.Ads);
 }
 
 std::string LoadChaptersText(std::string_view text, std::string_view fileName, const Enemies::EnemyContent& enemies,

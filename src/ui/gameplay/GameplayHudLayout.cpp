@@ -122,11 +122,7 @@ void Read(Eng::ContentReader& reader, GameplayHudLayout& layout)
 
 std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, GameplayHudLayout& layout)
 {
-    auto result = Eng::LoadContentFile<GameplayHudLayout>(contentDir, GAMEPLAY_HUD_LAYOUT_FILE);
-    if (!result)
-        return result.Error();
-    layout = std::move(result).Value();
-    return {};
+    return Eng::LoadContentFileInto(contentDir, GAMEPLAY_HUD_LAYOUT_FILE, layout);
 }
 
 } // namespace Kav::Gameplay::GUI

@@ -47,11 +47,7 @@ void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
 
 std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuScreenLayout& layout)
 {
-    auto result = Eng::LoadContentFile<MenuScreenLayout>(contentDir, MENU_SCREEN_LAYOUT_FILE);
-    if (!result)
-        return result.Error();
-    layout = std::move(result).Value();
-    return {};
+    return Eng::LoadContentFileInto(contentDir, MENU_SCREEN_LAYOUT_FILE, layout);
 }
 
 } // namespace Kav::Metagame::GUI

@@ -125,11 +125,7 @@ void Read(Eng::ContentReader& reader, UpgradePanelLayout& layout)
 
 std::string LoadUpgradePanelLayout(const std::filesystem::path& contentDir, UpgradePanelLayout& layout)
 {
-    auto result = Eng::LoadContentFile<UpgradePanelLayout>(contentDir, UPGRADE_PANEL_LAYOUT_FILE);
-    if (!result)
-        return result.Error();
-    layout = std::move(result).Value();
-    return {};
+    return Eng::LoadContentFileInto(contentDir, UPGRADE_PANEL_LAYOUT_FILE, layout);
 }
 
 } // namespace Kav::Gameplay::GUI
