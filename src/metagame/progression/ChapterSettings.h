@@ -7,11 +7,14 @@
 #include "core/rolltables/RollTable.h"
 #include "core/rolltables/RollTableContent.h"
 #include "core/stats/AdvancedStat.h"
+#include "engine/Color.h"
 #include "metagame/progression/ChapterEnvironment.h"
+#include "metagame/progression/ChapterRewardData.h"
 #include "metagame/progression/e_GameplayType.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Eng {
 class ContentReader;
@@ -30,6 +33,7 @@ class ChapterSettings {
 public:
     std::string LevelID;   // stable identifier: save keys and analytics
     std::string LevelName; // display name
+    std::string Desccription; // shown in the chapter book
     e_GameplayType GameplayType = e_GameplayType::Tower;
     int32_t StartingEnemyLevel = 0;
     int32_t MaxLevel = 1; // levels in the chapter
@@ -41,6 +45,11 @@ public:
     // Seconds after each spawn, levelled by the position inside the chapter.
     Core::Stats::AdvancedStat SpawnDelayMin;
     Core::Stats::AdvancedStat SpawnDelayMax;
+    // Exactly three, in order (the save keys use indices 0 to 2).
+    std::vector<ChapterRewardData> ChapterRewards;
+    std::string LevelIcon; // sprite on the run's level strip and the chapter cards
+    Eng::Color LabelColor = Eng::Color::White();
+    Eng::Color LabelTextColor = Eng::Color::White();
 
     // Enemy kinds of the waves and the bosses, rolled at the global level number.
     Core::RollTables::RollTable& EnemyRollTable() { return m_EnemyRollTable; }
@@ -53,10 +62,25 @@ public:
     int32_t Index() const { return m_Index; }
     void InitializeChapterSettings(int32_t index) { m_Index = index; }
 
+    // Derived at every menu start from the best level.
+    bool ChapterUnlocked() const { return m_ChapterUnlocked; }
+    bool ChapterCleared() const { return m_ChapterCleared; }
+    void SetChapterAsUnlocked() { m_ChapterUnlocked = true; }
+    void SetChapterAsCleared() { m_ChapterCleared = true; }
+    // Neighbours in the chapter list; nullptr at the ends. Valid while the progression lives.
+    const ChapterSettings* NextChapter() const { return m_NextChapter; }
+    const ChapterSettings* PreviousChapter() const { return m_PreviousChapter; }
+    void SetNextChapter(const ChapterSettings* chapter) { m_NextChapter = chapter; }
+    void SetPreviousChapter(const ChapterSettings* chapter) { m_PreviousChapter = chapter; }
+
 private:
     Core::RollTables::RollTable m_EnemyRollTable;
     Core::RollTables::RollTable m_BossRollTable;
     int32_t m_Index = 0;
+    bool m_ChapterUnlocked = false;
+    bool m_ChapterCleared = false;
+    const ChapterSettings* m_NextChapter = nullptr;
+    const ChapterSettings* m_PreviousChapter = nullptr;
 };
 
 // Every field but the roll tables is optional with the defaults above. With a resolver the two roll

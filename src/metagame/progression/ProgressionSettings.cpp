@@ -54,6 +54,8 @@ void ProgressionSettings::InitializeProgressionSettings()
     }
 }
 
+void ProgressionSettings::FindCurrentRewardData(bool /*updateGui*/) { m_CurrentRewardData = nullptr; }
+
 bool ProgressionSettings::SwitchToNextChapter()
 {
     if (m_CurrentChapter + 1 >= static_cast<int32_t>(AllChapters.size()))

@@ -30,6 +30,11 @@ public:
     int32_t CurrentChapterIndex() const { return m_CurrentChapter; }
     // First level of the run: 0, or the levels skipped by super speed.
     int32_t StartingLevel() const { return m_StartingLevel; }
+    // The first reward, in chapter and then reward order, not yet claimed; nullptr when all are.
+    const ChapterRewardData* CurrentRewardData() const { return m_CurrentRewardData; }
+    ChapterRewardData* CurrentRewardData() { return m_CurrentRewardData; }
+    // Recomputes CurrentRewardData; with updateGui the menu's current-reward display follows.
+    void FindCurrentRewardData(bool updateGui);
     // Extra enemy level after the last chapter; 0 at every start.
     int32_t EndGameLevelOffset() const { return m_EndGameLevelOffset; }
 
@@ -49,6 +54,7 @@ private:
     int32_t m_CurrentChapter = 0;
     int32_t m_StartingLevel = 0;
     int32_t m_EndGameLevelOffset = 0;
+    ChapterRewardData* m_CurrentRewardData = nullptr;
 };
 
 // content/chapters.json with the enemy kinds that the chapters' roll tables name (resolveEnemy

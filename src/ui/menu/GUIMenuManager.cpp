@@ -182,11 +182,39 @@ void GUIMenuManager::OnPlayButton()
         manager->LoadGameplayScene();
 }
 
+void GUIMenuManager::CheckCardPanelButtonInfoNumber() {}
+void GUIMenuManager::UpdatePlayNewInfoGroup() {}
+void GUIMenuManager::UpdateUpgradesNewInfoGroup() {}
+void GUIMenuManager::ShowChapterSelectionView() {}
+void GUIMenuManager::CloseChapterSelectionView() {}
+void GUIMenuManager::UpdateCurrentChapterReward() {}
+void GUIMenuManager::UpdateLevelProgressInfo(bool /*updateAll*/) {}
+void GUIMenuManager::ShowLevelUnlockedPopup(const std::string& /*levelName*/, const std::string& /*levelIcon*/) {}
+void GUIMenuManager::TransferPopup(GUIPopupWindow& /*popup*/) {}
+void GUIMenuManager::ShowFloatingTextNegative(Eng::Vector2 /*position*/, const std::string& /*text*/) {}
+void GUIMenuManager::ShowStoreSection(e_StoreSection /*section*/) {}
+void GUIMenuManager::OnSuperSuperPlayButton() {}
+
+std::string GUIMenuManager::GetTextByRarity(int32_t rarity)
+{
+    switch (rarity) {
+    case 1: return "UNCOMMON";
+    case 2: return "RARE";
+    case 3: return "EPIC";
+    case 4: return "LEGENDARY";
+    default: return "COMMON";
+    }
+}
+
 void GUIMenuManager::OnDestroy()
 {
     m_LoadingBarAnimation.Kill();
-    if (Instance == this)
+    if (Instance == this) {
         Instance = nullptr;
+        RewardPopup = nullptr;
+        ChapterSelectionView = nullptr;
+        SuperSpeedPopup = nullptr;
+    }
 }
 
 } // namespace Kav::Metagame::GUI

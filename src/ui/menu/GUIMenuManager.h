@@ -11,6 +11,7 @@
 // phase. The activation's fades run as a sequence on game time.
 
 #include "engine/Behaviour.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -31,7 +32,30 @@ class GUIGroup;
 class GUIScreenTransition;
 } // namespace Kav::Core::GUI
 
+namespace Kav::Metagame {
+class GUISuperSpeedPopup;
+}
+
 namespace Kav::Metagame::GUI {
+
+class GUIChapterSelectionView;
+class GUIPopupWindow;
+class GUIRewardPopup;
+
+// The tabs in their left-to-right order, which decides the slide direction.
+enum class e_MenuViews : int32_t {
+    Store = 0,
+    Cards = 1,
+    Play = 2,
+    Upgrades = 3,
+    Locked = 4, // the equipment tab
+};
+
+// The store's sections that the status bar's buttons scroll to.
+enum class e_StoreSection : int32_t {
+    Gold = 0,
+    SuperSpeed = 1,
+};
 
 class GUIMenuManager : public Eng::Behaviour {
 public:
@@ -62,6 +86,10 @@ public:
     ~GUIMenuManager() override;
 
     static inline GUIMenuManager* Instance = nullptr;
+    // Class-wide shortcuts, refreshed at every initialisation; nullptr while the menu has none.
+    static inline GUIRewardPopup* RewardPopup = nullptr;
+    static inline GUIChapterSelectionView* ChapterSelectionView = nullptr;
+    static inline GUISuperSpeedPopup* SuperSpeedPopup = nullptr;
 
     // The start-up's calls, in their order.
     void ShowInitialLoadingBar();
@@ -78,6 +106,32 @@ public:
     // Small plus big keys owned.
     void UpdateStoreNewInfoGroup();
     void ShowSuperSpeedUnlockPopup() { ++m_SuperSpeedUnlockPopupsShown; }
+
+    // Badges.
+    void CheckCardPanelButtonInfoNumber();
+    // The play tab's and the quests button's badges (claimable quests, the current chapter reward).
+    void UpdatePlayNewInfoGroup();
+    void UpdateUpgradesNewInfoGroup();
+
+    // Chapters: the book screen, the play tab's current-reward display, the level-unlocked popup.
+    void ShowChapterSelectionView();
+    void CloseChapterSelectionView();
+    void UpdateCurrentChapterReward();
+    void UpdateLevelProgressInfo(bool updateAll);
+    void ShowLevelUnlockedPopup(const std::string& levelName, const std::string& levelIcon);
+
+    // Popups draw above everything once moved into the popup container.
+    void TransferPopup(GUIPopupWindow& popup);
+    // A short red message at a screen point (reference units of the menu canvas); at most one a
+    // second of game time.
+    void ShowFloatingTextNegative(Eng::Vector2 position, const std::string& text);
+    // Selects the store tab (unless shown) and scrolls it to the section.
+    void ShowStoreSection(e_StoreSection section);
+    // The play-with-super-speed button.
+    void OnSuperSuperPlayButton();
+
+    // Rarity 1 "UNCOMMON", 2 "RARE", 3 "EPIC", 4 "LEGENDARY", anything else "COMMON".
+    static std::string GetTextByRarity(int32_t rarity);
 
     // Starts the full-screen fade; returns its duration.
     float AnimateTransition(bool end, float delay);
