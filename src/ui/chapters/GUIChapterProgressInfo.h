@@ -6,6 +6,10 @@
 namespace Kav::Metagame::GUI {
 
 class GUIChapterProgressInfo : public Eng::Behaviour {
+public:
+    void InitializeChapterProgressInfo() {}
+    // The current chapter reward's text, icon, highlight and pulse.
+    void UpdateCurrentReward() {}
 };
 
 } // namespace Kav::Metagame::GUI

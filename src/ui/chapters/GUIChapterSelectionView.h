@@ -6,6 +6,12 @@
 namespace Kav::Metagame::GUI {
 
 class GUIChapterSelectionView : public Eng::Behaviour {
+public:
+    void InitializeChapterSelectionView() {}
+    // Fills the cards from the book's current chapter.
+    void SetupChaptersInfo() {}
+    // The book's page turn; right brings in the previous chapter.
+    void Swipe(bool /*right*/) {}
 };
 
 } // namespace Kav::Metagame::GUI

@@ -19,6 +19,8 @@ public:
     GUIRewardPopup();
     ~GUIRewardPopup() override;
 
+    void InitializeRewardPopup() {}
+
     // The same record queued twice is shown once.
     void AddRewardToStack(std::shared_ptr<const Rewards::RewardData> reward);
     void ShowRewardsInStack();

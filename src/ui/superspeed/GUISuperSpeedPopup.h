@@ -6,6 +6,11 @@
 namespace Kav::Metagame {
 
 class GUISuperSpeedPopup : public GUI::GUIPopupWindow {
+public:
+    void InitializeSuperSpeedPopup() {}
+    // The play button's offer closes into a normal run.
+    void EnablePlayButtonOnClose() {}
+    void ShowPopupWindow() override { GUIPopupWindow::ShowPopupWindow(); }
 };
 
 } // namespace Kav::Metagame

@@ -6,6 +6,8 @@
 namespace Kav::Metagame {
 
 class GUISuperSpeedUnlockedPopup : public GUI::GUIPopupWindow {
+public:
+    void InitializeSuperSpeedUnlockedPopup() {}
 };
 
 } // namespace Kav::Metagame
