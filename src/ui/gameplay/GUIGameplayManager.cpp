@@ -580,8 +580,10 @@ float GUIGameplayManager::AnimateTransition(bool end, float delay)
 void GUIGameplayManager::InitializeRevivePopup(int32_t adExperience, int32_t gemExperience)
 {
     m_RevivePopup = {true, adExperience, gemExperience};
-    if (GUIRevivePopup* revive = m_Widgets.RevivePopup.Get())
+    if (GUIRevivePopup* revive = m_Widgets.RevivePopup.Get()) {
+        BringToFront(revive->GetTransform());
         revive->InitializeRevivePopup(adExperience, gemExperience);
+    }
 }
 
 void GUIGameplayManager::ShowGameOverPopup(int32_t levelReached, int32_t collectedCoins, int32_t additionalGold,
@@ -591,8 +593,22 @@ void GUIGameplayManager::ShowGameOverPopup(int32_t levelReached, int32_t collect
     if (GUIRevivePopup* revive = m_Widgets.RevivePopup.Get())
         revive->EndOffer();
     m_GameOverPopup = {true, levelReached, collectedCoins, additionalGold, adMultiplier, reachedMaxLevel, 0};
-    if (GUIGameOverPopup* results = m_Widgets.GameOverPopup.Get())
+    if (GUIGameOverPopup* results = m_Widgets.GameOverPopup.Get()) {
+        BringToFront(results->GetTransform());
         results->ShowGameOverPopup(levelReached, collectedCoins, additionalGold, adMultiplier, reachedMaxLevel);
+    }
+}
+
+void GUIGameplayManager::BringToFront(Eng::Transform& popup)
+{
+    // Above the panels built after the HUD (the upgrades panel), below the screen fade and the
+    // floating texts while they are global.
+    popup.SetAsLastSibling();
+    if (Core::GUI::GUIScreenTransition* transition = m_Widgets.ScreenTransition.Get())
+        transition->GetTransform().SetAsLastSibling();
+    if (m_GlobalFloatingTexts)
+        if (Eng::RectTransform* texts = m_Widgets.FloatingTextsTransform.Get())
+            texts->GetTransform().SetAsLastSibling();
 }
 
 void GUIGameplayManager::UpdateGameOverScreenAfterAd()

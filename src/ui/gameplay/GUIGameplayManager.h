@@ -232,6 +232,7 @@ private:
     void UpdateText(Eng::Text* text, float factor);
     void SetText(Eng::Text* text, const std::string& value);
     void ShowButton(Eng::Button* button, bool state);
+    void BringToFront(Eng::Transform& popup);
     void FollowRunLevel();
     Eng::Sequence UpdateGoldTextAfterDelay(float value, bool moved, float addedValue, bool showFloatingText);
     Eng::Sequence ShowSkipTutorialAfterDelay();

@@ -69,6 +69,8 @@ int32_t TutorialPhase()
     return game ? game->TutorialPhase : 0;
 }
 
+Eng::Color Tinted(Eng::Color base, Eng::Color tint) { return {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}; }
+
 void SetScale(Eng::Transform& transform, float scale) { transform.SetLocalScale({scale, scale, scale}); }
 
 template <class T>
@@ -111,6 +113,10 @@ void GUIGameOverPopup::InitializeGUIGameOverPopup()
             GUICore::AddOnClick(*button, Eng::Delegate<>([this] { OnContinueButton(CONTINUE_DELAY_SECONDS); }));
         if (Eng::Button* button = m_ClaimAdButton.Get())
             GUICore::AddOnClick(*button, Eng::Delegate<>(this, &GUIGameOverPopup::OnClaimAdButton));
+        if (const Eng::Image* label = m_ChapterLabel.Get())
+            m_ChapterLabelColor = label->GetColor();
+        if (const Eng::Text* name = m_ChapterName.Get())
+            m_ChapterNameColor = name->GetColor();
         if (auto* rect = RectOf(m_GoldItem.Get()))
             m_GoldItemPosition = rect->AnchoredPosition();
         if (auto* rect = RectOf(m_BonusGoldItem.Get()))
@@ -121,12 +127,13 @@ void GUIGameOverPopup::InitializeGUIGameOverPopup()
 
 void GUIGameOverPopup::SetChapterLabel()
 {
+    // The chapter's colours tint the layout's: chapters left at white keep a readable label.
     const Metagame::Progression::ChapterSettings& chapter = Metagame::PersistantData::GetProgressionSettings().CurrentChapter();
     if (Eng::Image* label = m_ChapterLabel.Get())
-        label->SetColor(chapter.LabelColor);
+        label->SetColor(Tinted(m_ChapterLabelColor, chapter.LabelColor));
     if (Eng::Text* name = m_ChapterName.Get()) {
         name->SetText(chapter.LevelName);
-        name->SetColor(chapter.LabelTextColor);
+        name->SetColor(Tinted(m_ChapterNameColor, chapter.LabelTextColor));
     }
 }
 

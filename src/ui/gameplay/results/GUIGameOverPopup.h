@@ -7,6 +7,7 @@
 
 #include "ui/core/GUIPopupWindow.h"
 
+#include "engine/Color.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
@@ -107,6 +108,9 @@ private:
     Eng::Ref<Eng::Button> m_ContinueButton;
     Eng::Ref<Eng::Button> m_ClaimAdButton;
     Eng::Ref<Eng::Text> m_ClaimAdText;
+    // The layout's colours, before the chapter's tint.
+    Eng::Color m_ChapterLabelColor;
+    Eng::Color m_ChapterNameColor;
     Eng::Vector2 m_GoldItemPosition;
     Eng::Vector2 m_BonusGoldItemPosition;
     Eng::SequenceHandle m_Sequence;
