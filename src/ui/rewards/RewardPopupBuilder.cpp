@@ -116,6 +116,7 @@ GUIRewardPopup* BuildRewardPopup(Eng::Engine& engine, Eng::GameObject& parent, c
     widgets.Single = BuildView(engine, windowObject, "Single", layout.Single, {});
     Eng::Text& remaining = CreateLayoutText(engine, windowObject, "Remaining", layout.Remaining);
     remaining.SetRaycastTarget(false);
+    remaining.GetGameObject().SetActive(false);
     widgets.RemainingGroup = &remaining.GetGameObject();
     widgets.RemainingText = &remaining;
     Eng::GameObject& summary = CreateLayoutRect(engine, windowObject, "Summary", layout.Summary).GetGameObject();

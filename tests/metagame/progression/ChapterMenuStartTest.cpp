@@ -136,6 +136,22 @@ TEST_F(ChapterMenuStartTest, CurrentRewardIsTheFirstUnclaimedOneAndNullWhenAllAr
     EXPECT_EQ(Progression().CurrentRewardData(), nullptr);
 }
 
+// The registry holds a copy of the content; a copy must not point into the chapters it came from.
+TEST_F(ChapterMenuStartTest, ACopyLinksItsOwnChaptersAndCurrentReward)
+{
+    StartMenuWithBest(75);
+    const ProgressionSettings copy = Progression();
+    EXPECT_EQ(copy.AllChapters[0].NextChapter(), &copy.AllChapters[1]);
+    EXPECT_EQ(copy.AllChapters[1].PreviousChapter(), &copy.AllChapters[0]);
+    EXPECT_EQ(copy.AllChapters[2].NextChapter(), nullptr);
+    EXPECT_EQ(copy.CurrentRewardData(), &copy.AllChapters[0].ChapterRewards[0]);
+
+    ProgressionSettings offer = Progression();
+    offer.SuperSpeedSettings.SetupSuperSpeedData(&offer.AllChapters[2]);
+    EXPECT_EQ(offer.SuperSpeedSettings.StartingLevel(), 110) << "the copy's own chapters are summed";
+    EXPECT_FALSE(Log().Contains(Eng::e_LogLevel::Error, "not a chapter of its progression"));
+}
+
 TEST_F(ChapterMenuStartTest, ClaimedRewardsAreSkippedInChapterThenRewardOrder)
 {
     Store().SetInt("A_Reward_0", 1);

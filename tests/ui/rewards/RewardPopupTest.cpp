@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiObjects.h"
 #include "metagame/rewards/RewardData.h"
+#include "support/ContentEdit.h"
 #include "support/HeadlessEngine.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/rewards/RewardPopupBuilder.h"
@@ -148,5 +149,26 @@ TEST_F(RewardPopupTest, TheShippedLayoutBuildsAHiddenPopupWhoseContinueButtonSte
     popup->OnButtonContinue();
     EXPECT_NE(Engine().Find("Canvas/RewardPopup/Window/Summary/Reward 1"), nullptr);
 }
+
+using BadLayoutCase = KavTest::ContentEditCase;
+
+class BadRewardPopupLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
+
+TEST_P(BadRewardPopupLayoutTest, FailsWithOneLineNamingTheField)
+{
+    EXPECT_EQ(KavTest::LoadErrorOfEdit<Kav::Metagame::GUI::RewardPopupLayout>(
+                  std::string(Kav::Metagame::GUI::REWARD_POPUP_LAYOUT_FILE), GetParam()),
+              "content/layouts/reward_popup.json: " + GetParam().Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadRewardPopupLayoutTest,
+    ::testing::Values(BadLayoutCase{"NoColumns", R"("Columns": 3)", R"("Columns": 0)",
+                                    "Columns: expected a whole number of 1 or more"},
+                      BadLayoutCase{"ContinueLabelNotText", R"("Text": "Continue")", R"("Text": 2)",
+                                    "ContinueButton.Text: expected a string"},
+                      BadLayoutCase{"MissingGemsIcon", R"("GemsIcon": "GemIcon",)", "",
+                                    "Sprites.GemsIcon: expected a string (missing)"}),
+    [](const ::testing::TestParamInfo<BadLayoutCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
