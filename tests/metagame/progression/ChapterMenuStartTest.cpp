@@ -256,6 +256,33 @@ TEST_F(ChapterMenuStartTest, SuperSpeedStaysLockedBelowItsLevelAndInTheFirstChap
     EXPECT_FALSE(Progression().SuperSpeedSettings.UseSuperSpeed());
 }
 
+TEST_F(ChapterMenuStartTest, ASuperSpeedRunStartsAtTheCurrentChapterWithTheOffer)
+{
+    const char* const twenties = R"({"EndGameLevelOffsetAdd": 0, "SuperSpeed": {"UnlocksWhenReachingLevel": 30},
+      "Chapters": [{"LevelID": "A", "LevelName": "A", "StartingEnemyLevel": 0, "MaxLevel": 20},
+                   {"LevelID": "B", "LevelName": "B", "StartingEnemyLevel": 0, "MaxLevel": 20},
+                   {"LevelID": "C", "LevelName": "C", "StartingEnemyLevel": 0, "MaxLevel": 20}]})";
+    ASSERT_EQ(Kav::Gameplay::LoadChaptersText(twenties, "chapters.json", Content.Enemies, Content.Progression), "");
+    StartMenuWithBest(45);
+    auto& superSpeed = Progression().SuperSpeedSettings;
+    ASSERT_TRUE(superSpeed.IsUnlocked());
+    EXPECT_EQ(superSpeed.StartingChapter(), 2);
+    EXPECT_EQ(superSpeed.StartingLevel(), 40);
+    const float exp = superSpeed.StartingExp();
+    ASSERT_GT(exp, 0.0f);
+
+    superSpeed.ActivateSuperSpeedUsage();
+    StartRun();
+    EXPECT_EQ(Progression().CurrentChapter().LevelID, "C");
+    EXPECT_EQ(Run().CurrentLevel(), 40);
+    EXPECT_EQ(Stats().Exp.Value, exp);
+    EXPECT_EQ(Stats().CollectedGold.Value, superSpeed.StartingGold());
+
+    // Back in the menu the choice is dropped.
+    LoadMenu();
+    EXPECT_FALSE(Progression().SuperSpeedSettings.UseSuperSpeed());
+}
+
 // Two skipped chapters of 2 levels; enemy curves of the run content, level 1 at their base: gold
 // per wave 9 + level, gold per boss 45 + 5 x level, exp per kill 1 + level. Tower at its base
 // values: gold gain 1, gold per level 2, exp gain 1, exp per level 5.
