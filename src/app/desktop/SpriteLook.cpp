@@ -42,6 +42,16 @@ constexpr Entry LOOKS[] = {
     {"SkipButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"InfoButton", {e_SpriteShape::Disc, {0.3f, 0.55f, 0.9f, 1.0f}}},
     {"White", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    // The menu's bottom bar: one icon per tab, their background, glow and badge.
+    {"TabBackground", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"TabGlow", {e_SpriteShape::Disc, {1.0f, 0.95f, 0.7f, 1.0f}}},
+    {"TabBadge", {e_SpriteShape::Disc, {0.9f, 0.2f, 0.2f, 1.0f}}},
+    {"TabStore", {e_SpriteShape::Diamond, GEM}},
+    {"TabCards", {e_SpriteShape::Panel, {0.55f, 0.45f, 0.95f, 1.0f}}},
+    {"TabPlay", {e_SpriteShape::Faster, {0.45f, 0.9f, 0.45f, 1.0f}}},
+    {"TabUpgrades", {e_SpriteShape::Diamond, {0.95f, 0.45f, 0.3f, 1.0f}}},
+    {"TabEquipment", {e_SpriteShape::Pause, {0.6f, 0.6f, 0.65f, 1.0f}}},
+    {"BottomBarBackground", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"ScreenTransition", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
 };
 
