@@ -50,7 +50,7 @@ constexpr Entry LOOKS[] = {
     {"TabCards", {e_SpriteShape::Panel, {0.55f, 0.45f, 0.95f, 1.0f}}},
     {"TabPlay", {e_SpriteShape::Faster, {0.45f, 0.9f, 0.45f, 1.0f}}},
     {"TabUpgrades", {e_SpriteShape::Diamond, {0.95f, 0.45f, 0.3f, 1.0f}}},
-    {"TabEquipment", {e_SpriteShape::Pause, {0.6f, 0.6f, 0.65f, 1.0f}}},
+    {"TabEquipment", {e_SpriteShape::Disc, {0.6f, 0.6f, 0.65f, 1.0f}}},
     {"BottomBarBackground", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"ScreenTransition", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
 };

@@ -50,13 +50,18 @@ void GUIMenuPanelButton::InitializeMenuPanelButton(GUIMenuManager& menuManager, 
         m_InfoNumberStartPos = LocalY(m_Widgets.NewInfoNumberGroup.Get());
         if (Eng::Image* background = m_Widgets.Background.Get())
             m_BackgroundStartColor = background->GetColor();
+        if (Eng::Image* glow = m_Widgets.IconGlow.Get())
+            m_GlowAlpha = glow->GetColor().a;
         m_Initialized = true;
     }
     const auto screenHeight = static_cast<int32_t>(GetEngine().Input().ScreenHeight());
     m_InfoNumberMovedPos = m_InfoNumberStartPos - static_cast<float>(screenHeight / 100);
     if (Eng::Button* button = m_Widgets.Button.Get())
         Core::GUI::GUICore::AddOnClick(*button, Eng::Delegate<>(this, &GUIMenuPanelButton::OnMenuPanelButton));
-    // The plain look until selected.
+    // The plain look until selected, the badge hidden until a number comes.
+    if (Core::GUI::GUIGroup* badge = m_Widgets.NewInfoNumberGroup.Get())
+        badge->InitializeGroup(false);
+    SetNewInfoNumber(m_NewInfoNumber);
     if (Eng::Image* glow = m_Widgets.IconGlow.Get())
         glow->SetAlpha(0.0f);
     if (Eng::Text* label = m_Widgets.Text.Get()) {
@@ -134,7 +139,7 @@ void GUIMenuPanelButton::Animate(bool selected)
                 .SetEase(ease);
         }
     if (Eng::Image* glow = m_Widgets.IconGlow.Get())
-        tweens.To([glow] { return glow->GetColor().a; }, [glow](float a) { glow->SetAlpha(a); }, selected ? 1.0f : 0.0f,
+        tweens.To([glow] { return glow->GetColor().a; }, [glow](float a) { glow->SetAlpha(a); }, selected ? m_GlowAlpha : 0.0f,
                   ANIMATION_SECONDS)
             .SetTarget(glow)
             .SetEase(ease);

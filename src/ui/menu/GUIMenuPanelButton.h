@@ -83,6 +83,8 @@ private:
     float m_InfoNumberStartPos = 0.0f;
     float m_InfoNumberMovedPos = 0.0f;
     Eng::Color m_BackgroundStartColor = Eng::Color::White();
+    // The glow's alpha when shown, as the layout gives it.
+    float m_GlowAlpha = 1.0f;
     int32_t m_NewInfoNumber = 0;
     Eng::SequenceHandle m_LayoutSequence;
 };
