@@ -395,6 +395,32 @@ TEST_F(MenuNavigationTest, TheTutorialStandInFinishesAtOnceAndLeavesTheFullMenu)
     EXPECT_EQ(Current(), e_MenuViews::Upgrades);
 }
 
+TEST_F(MenuNavigationTest, TheGoldCounterOpensTheStoreOnce)
+{
+    LaunchToPlayScreen();
+    ASSERT_TRUE(KavTest::Tap(Engine(), "GUIMenu/StatusBar/Background/Gold"));
+    Advance(SLIDE_SECONDS);
+    EXPECT_EQ(Current(), e_MenuViews::Store);
+    EXPECT_TRUE(ViewShown(e_MenuViews::Store));
+    ASSERT_TRUE(KavTest::Tap(Engine(), "GUIMenu/StatusBar/Background/Gold"));
+    Advance(SLIDE_SECONDS);
+    EXPECT_TRUE(ViewShown(e_MenuViews::Store)) << "pressed again on the store it stays";
+    EXPECT_EQ(Menu()->StoreSectionRequests(), 2);
+}
+
+TEST_F(MenuNavigationTest, RarityColoursComeFromTheLayoutWithCommonForAnyOtherNumber)
+{
+    LaunchToPlayScreen();
+    const struct {
+        int32_t Rarity;
+        std::size_t Colour;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {-1, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Menu()->GetTextColorByRarity(c.Rarity), Layout.RarityTextColors[c.Colour]) << c.Rarity;
+        EXPECT_EQ(Menu()->GetBackgroundColorByRarity(c.Rarity), Layout.RarityBackgroundColors[c.Colour]) << c.Rarity;
+    }
+}
+
 // The status bar and the upgrade panel hear the same gold.
 class MenuGoldTest : public MenuNavigationTest {
 protected:
