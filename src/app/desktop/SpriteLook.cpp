@@ -43,6 +43,19 @@ constexpr Entry LOOKS[] = {
     {"InfoButton", {e_SpriteShape::Disc, {0.3f, 0.55f, 0.9f, 1.0f}}},
     {"White", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"ScreenTransition", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ChapterCard", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ChapterLabel", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ChapterChestIcon", {e_SpriteShape::Diamond, {0.8f, 0.5f, 0.2f, 1.0f}}},
+    {"ChapterEndChestIcon", {e_SpriteShape::Diamond, {0.95f, 0.75f, 0.2f, 1.0f}}},
+    {"RewardButton", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"RewardHighlight", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ClaimedMark", {e_SpriteShape::Disc, {0.3f, 0.85f, 0.35f, 1.0f}}},
+    {"LockIcon", {e_SpriteShape::Disc, {0.6f, 0.62f, 0.68f, 1.0f}}},
+    {"ArrowLeft", {e_SpriteShape::Slower, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"ArrowRight", {e_SpriteShape::Faster, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
+    {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
+    {"CloseButton", {e_SpriteShape::Disc, RED_BUTTON}},
 };
 
 } // namespace
