@@ -57,8 +57,6 @@ constexpr Entry LOOKS[] = {
     {"ScreenTransition", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"ChapterCard", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"ChapterLabel", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
-    {"ChapterChestIcon", {e_SpriteShape::Diamond, {0.8f, 0.5f, 0.2f, 1.0f}}},
-    {"ChapterEndChestIcon", {e_SpriteShape::Diamond, {0.95f, 0.75f, 0.2f, 1.0f}}},
     {"RewardButton", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"RewardHighlight", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"ClaimedMark", {e_SpriteShape::Disc, {0.3f, 0.85f, 0.35f, 1.0f}}},

@@ -15,7 +15,7 @@ using Kav::Metagame::Progression::e_ChapterRewardState;
 
 class ChapterSelectionViewTest : public ChapterViewsFixture {
 protected:
-    GUIChapterSelectionView& View() { return *Views.SelectionView; }
+    GUIChapterSelectionView& View() { return *Views.SelectionView.Get(); }
     std::string CardPath(int card) { return Path(RING, "Card" + std::to_string(card)); }
     // The ring's card before (-1), at (0) or after (+1) the middle one.
     std::string RingCard(int place) { return CardPath((View().CurrentCardIndex() + 3 + place) % 3); }
