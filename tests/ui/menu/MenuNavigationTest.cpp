@@ -8,6 +8,7 @@
 #include "core/systems/SwipeSystem.h"
 #include "gameplay/run/RunContent.h"
 #include "metagame/currencies/PlayerData.h"
+#include "metagame/menu/MenuSceneManager.h"
 #include "metagame/data/GameData.h"
 #include "metagame/progression/ChapterRewardData.h"
 #include "metagame/progression/ProgressionSettings.h"
@@ -431,6 +432,41 @@ TEST_F(MenuNavigationTest, RarityColoursComeFromTheLayoutWithCommonForAnyOtherNu
         EXPECT_EQ(Menu()->GetTextColorByRarity(c.Rarity), Layout.RarityTextColors[c.Colour]) << c.Rarity;
         EXPECT_EQ(Menu()->GetBackgroundColorByRarity(c.Rarity), Layout.RarityBackgroundColors[c.Colour]) << c.Rarity;
     }
+}
+
+TEST_F(MenuNavigationTest, TheChapterBookTakesOverTheScreenAndTheSwipesUntilClosed)
+{
+    const std::string error = Kav::Gameplay::LoadRunContent(CONTENT_DIR, Content);
+    ASSERT_TRUE(error.empty()) << error;
+    // The second chapter unlocked, so that the book has a page to turn back to.
+    Store().SetInt("maxReachedLevel", Content.Progression.LevelsBefore(1) + 1);
+    LaunchToPlayScreen();
+    const Kav::Metagame::MenuSceneManager* book = Kav::Metagame::MetagameManager::MenuSceneManager.Get();
+    ASSERT_NE(book, nullptr);
+    const int32_t page = book->CurrentBookChapter();
+
+    ASSERT_TRUE(KavTest::Tap(Engine(), std::string(CHAPTER_INFO) + "/ChapterProgressInfo/ChapterSelectionButton"));
+    Advance(SLIDE_SECONDS);
+    EXPECT_TRUE(Menu()->ChapterSelectionActive());
+    EXPECT_TRUE(GroupShown("GUIMenu/ChapterSelection"));
+    EXPECT_FALSE(GroupShown(MENU_BUTTONS));
+    EXPECT_FALSE(GroupShown(PLAY_VIEW));
+    EXPECT_TRUE(LiveMenuCameraIs("BookOpenCamera"));
+
+    // The book turns its pages once its background has dimmed.
+    Advance(1.5);
+    SwipeRight();
+    Advance(1.0);
+    EXPECT_EQ(Current(), e_MenuViews::Play) << "the swipe turned the page, not the tab";
+    EXPECT_NE(book->CurrentBookChapter(), page);
+
+    Menu()->CloseChapterSelectionView();
+    Advance(SLIDE_SECONDS);
+    EXPECT_FALSE(Menu()->ChapterSelectionActive());
+    EXPECT_FALSE(GroupShown("GUIMenu/ChapterSelection"));
+    EXPECT_TRUE(GroupShown(MENU_BUTTONS));
+    EXPECT_TRUE(GroupShown(PLAY_VIEW));
+    EXPECT_TRUE(LiveMenuCameraIs("MenuCamera"));
 }
 
 // Super speed unlocked: the Play button offers it once per process, and closing the offer plays.
