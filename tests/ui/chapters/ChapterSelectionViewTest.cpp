@@ -168,6 +168,7 @@ TEST_F(ChapterSelectionViewTest, ARewardButtonClaimsOnlyAClaimableRewardAndThenS
     ASSERT_TRUE(KavTest::Tap(Engine(), Path(RewardPath(1), "Button")));
     EXPECT_EQ(rewards[1].State(), e_ChapterRewardState::Locked);
     EXPECT_FLOAT_EQ(Gold(), gold) << "a locked reward pays nothing";
+    EXPECT_EQ(Menu()->LastFloatingText(), "Beat Level 2") << "it says what it waits for";
 
     ASSERT_TRUE(KavTest::Tap(Engine(), Path(RewardPath(0), "Button")));
     EXPECT_EQ(rewards[0].State(), e_ChapterRewardState::Claimed);
