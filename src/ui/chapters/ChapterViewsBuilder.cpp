@@ -13,6 +13,7 @@
 #include "ui/chapters/GUIChapterReward.h"
 #include "ui/chapters/GUIChapterSelectionView.h"
 #include "ui/chapters/GUILevelUnlockedPopup.h"
+#include "ui/chapters/GUISwipeArea.h"
 #include "ui/core/GUIGroup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
@@ -100,7 +101,8 @@ private:
         Eng::Image& label = Image(background, "Label", layout.Label);
         card.Label = &label;
         card.Name = &Text(label.GetGameObject(), "Name", layout.Name);
-        card.Index = &Text(background, "Index", layout.Index);
+        // The number stands on the label with the name: both take the chapter's label text colour.
+        card.Index = &Text(label.GetGameObject(), "Index", layout.Index);
         card.Length = &Text(background, "Length", layout.Length);
         return card;
     }
@@ -109,6 +111,8 @@ private:
     {
         const ChapterProgressInfoLayout& layout = m_Layout.ProgressInfo;
         Eng::GameObject& root = Rect(playView, "ChapterProgressInfo", layout.Rect);
+        // The tab swipes start anywhere on the play view.
+        root.AddComponent<GUISwipeArea>();
         GUIChapterProgressInfo::Widgets widgets;
 
         Eng::Button& selection = Button(root, "ChapterSelectionButton", layout.Card.Background);
@@ -169,6 +173,8 @@ private:
         Eng::RectTransform& rootRect = Eng::CreateUiObject(m_Engine, "ChapterSelectionView", chapterSelection);
         rootRect.StretchToParent();
         Eng::GameObject& root = rootRect.GetGameObject();
+        // A swipe turns the book's page wherever it starts.
+        root.AddComponent<GUISwipeArea>();
         GUIChapterSelectionView::Widgets widgets;
 
         Eng::GameObject& ring = Rect(root, "Ring", layout.Ring.Rect);

@@ -90,7 +90,7 @@ TEST_F(ChapterProgressInfoTest, TheCardShowsTheCurrentChapterAndTheBestLevelItsN
     SaveBestLevel(1234);
     LaunchToViews();
     EXPECT_EQ(TextAt(Path(CARD, "Label/Name")), "Third");
-    EXPECT_EQ(TextAt(Path(CARD, "Index")), "Chapter 3");
+    EXPECT_EQ(TextAt(Path(CARD, "Label/Index")), "Chapter 3");
     EXPECT_EQ(TextAt(Path(PROGRESS, "BestLevel")), "1,234");
 }
 
@@ -105,6 +105,22 @@ TEST_F(ChapterProgressInfoTest, TheRewardButtonOpensTheBookAtTheChapterOwningThe
 
     ASSERT_TRUE(KavTest::Tap(Engine(), REWARD_BUTTON));
     EXPECT_EQ(Book().CurrentBookChapter(), 1);
+}
+
+TEST_F(ChapterProgressInfoTest, ATapOnTheCardOpensTheBookAndASwipeOverItDoesNot)
+{
+    LaunchToViews();
+    ASSERT_TRUE(LiveMenuCameraIs("MenuCamera"));
+    // Across the card and lifted still on it, as a tab swipe over the top of the play tab is.
+    const auto centre = KavTest::WidgetCenter(Engine(), CARD);
+    ASSERT_TRUE(centre);
+    KavTest::Drag(Engine(), {centre->x + 300.0f, centre->y}, {centre->x - 300.0f, centre->y}, 0.2);
+    Advance(0.2);
+    EXPECT_TRUE(LiveMenuCameraIs("MenuCamera")) << "the swipe is the menu's, not a press of the card";
+
+    ASSERT_TRUE(KavTest::Tap(Engine(), CARD));
+    Advance(0.2);
+    EXPECT_TRUE(LiveMenuCameraIs("BookOpenCamera"));
 }
 
 class ChapterUnlockedTest : public ChapterProgressInfoTest {

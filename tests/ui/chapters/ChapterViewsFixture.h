@@ -3,7 +3,7 @@
 // the shipped layout onto a canvas of their own ("ChapterViews" with "PlayView",
 // "ChapterSelection" and "Popups"), initialised after each menu start as the menu manager does.
 // Three chapters of 2, 3 and 2 levels, each with three rewards; chapter k's rewards need the
-// levels 5k + 1, 5k + 2 and 5k + 3 and pay 10 gold each.
+// levels 5k + 1, 5k + 2 and 5k + 3 and pay 10 gold each; super speed unlocks at best level 5.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -71,6 +71,8 @@ inline void ResetViewsClassState()
 class ChapterViewsFixture : public KavTest::MenuSceneFixture {
 protected:
     static constexpr int CHAPTER_COUNT = 3;
+    // The best level that unlocks super speed.
+    static constexpr int SUPER_SPEED_LEVEL = 5;
 
     Kav::Metagame::GUI::ChapterViewsLayout Layout = ShippedChapterViewsLayout();
     Kav::Metagame::GUI::ChapterViews Views;
@@ -95,6 +97,7 @@ protected:
                 chapter.ChapterRewards[static_cast<std::size_t>(j)].Gold = 10;
             }
         }
+        Content.Progression.SuperSpeedSettings.UnlocksWhenReachingLevel = SUPER_SPEED_LEVEL;
         Engine().RegisterScene(MENU_SCENE, [this](Eng::Engine& engine) {
             Kav::Metagame::BuildMenuScene(engine, Content);
             Eng::GameObject& root = Eng::CreateCanvasObject(engine, "ChapterViews").GetGameObject();
