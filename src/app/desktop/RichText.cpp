@@ -22,10 +22,26 @@ int HexDigit(char c)
     return -1;
 }
 
+struct NamedColor {
+    std::string_view Name;
+    Platform::UiColor Color;
+};
+
+// The colour names that rich text accepts besides #RRGGBB[AA]; the game's texts use them.
+constexpr NamedColor NAMED_COLORS[] = {
+    {"black", {0.0f, 0.0f, 0.0f, 1.0f}},      {"blue", {0.0f, 0.0f, 1.0f, 1.0f}},
+    {"green", {0.0f, 1.0f, 0.0f, 1.0f}},      {"orange", {1.0f, 0.5f, 0.0f, 1.0f}},
+    {"purple", {0.63f, 0.13f, 0.94f, 1.0f}},  {"red", {1.0f, 0.0f, 0.0f, 1.0f}},
+    {"white", {1.0f, 1.0f, 1.0f, 1.0f}},      {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
+};
+
 std::optional<Platform::UiColor> ParseColor(std::string_view value)
 {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
+    for (const NamedColor& named : NAMED_COLORS)
+        if (named.Name == value)
+            return named.Color;
     if (value.empty() || value.front() != '#')
         return std::nullopt;
     value.remove_prefix(1);
