@@ -48,8 +48,10 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment"};
-constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab", "CardsTab", "PlayTab", "UpgradesTab", "EquipmentTab"};
+// "book" is not a tab: it presses the play tab's chapter card, which opens the chapter book.
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book"};
+constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
+                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)

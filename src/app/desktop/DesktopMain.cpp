@@ -31,7 +31,7 @@ CommandLine MakeCommandLine()
         {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
-        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands"},
+        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book"},
         {"autoplay", "", "let the simulator's automatic player play the runs"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
         {"software", "", "use SDL's software renderer"},
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");
     if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
-        return Usage(options, "--menu-tab: expected store, cards, play, upgrades or equipment");
+        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment or book");
 
     Kav::App::GameContent content;
     const auto contentDir = options.Value("content").value_or(Kav::App::DefaultContentDirectory().string());

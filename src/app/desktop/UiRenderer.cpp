@@ -71,6 +71,34 @@ void DrawShape(ImDrawList& list, e_SpriteShape shape, ImVec2 min, ImVec2 max, Im
         }
         return;
     }
+    case e_SpriteShape::Chest: {
+        // A box with a darker lid, a band and a lock, so chests read as chests without art.
+        const float w = half * 0.9f;
+        const ImVec2 bodyMin{centre.x - w, centre.y - half * 0.2f}, bodyMax{centre.x + w, centre.y + half * 0.7f};
+        const ImVec2 lidMin{centre.x - w, centre.y - half * 0.65f}, lidMax{centre.x + w, centre.y - half * 0.2f};
+        const ImU32 lid = ImGui::ColorConvertFloat4ToU32(
+            [&] { ImVec4 c = ImGui::ColorConvertU32ToFloat4(color); return ImVec4{c.x * 0.75f, c.y * 0.75f, c.z * 0.75f, c.w}; }());
+        list.AddRectFilled(bodyMin, bodyMax, color, half * 0.1f);
+        list.AddRectFilled(lidMin, lidMax, lid, half * 0.2f, ImDrawFlags_RoundCornersTop);
+        list.AddRect(lidMin, bodyMax, outline, half * 0.1f, 0, std::max(1.0f, half * 0.08f));
+        list.AddLine({lidMin.x, lidMax.y}, {lidMax.x, lidMax.y}, outline, std::max(1.0f, half * 0.08f));
+        const float lock = half * 0.16f;
+        list.AddRectFilled({centre.x - lock, centre.y - half * 0.3f}, {centre.x + lock, centre.y + half * 0.05f},
+                           IM_COL32(240, 220, 120, (color >> IM_COL32_A_SHIFT)));
+        return;
+    }
+    case e_SpriteShape::Key: {
+        // A ring, a shaft and two teeth, drawn diagonally.
+        const float thickness = std::max(2.0f, half * 0.22f);
+        const ImVec2 ring{centre.x - half * 0.45f, centre.y - half * 0.45f};
+        const ImVec2 end{centre.x + half * 0.7f, centre.y + half * 0.7f};
+        list.AddLine(ring, end, color, thickness);
+        list.AddLine({end.x - half * 0.25f, end.y - half * 0.25f}, {end.x, end.y - half * 0.5f}, color, thickness);
+        list.AddLine({end.x - half * 0.5f, end.y - half * 0.5f}, {end.x - half * 0.25f, end.y - half * 0.75f}, color,
+                     thickness);
+        list.AddCircle(ring, half * 0.35f, color, 20, thickness);
+        return;
+    }
     }
 }
 
