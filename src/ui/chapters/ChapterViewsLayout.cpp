@@ -8,16 +8,11 @@ namespace Kav::Metagame::GUI {
 namespace {
 
 using Gameplay::GUI::ReadColor;
+using Gameplay::GUI::ReadBar;
+using Gameplay::GUI::ReadButton;
 using Gameplay::GUI::ReadImage;
 using Gameplay::GUI::ReadRect;
 using Gameplay::GUI::ReadText;
-
-void ReadButton(Eng::ContentReader& reader, Gameplay::GUI::ButtonLayout& button)
-{
-    reader.Required("Image", button.Image, ReadImage);
-    reader.Required("Label", button.Label, ReadText);
-    reader.Required("Text", button.Text);
-}
 
 void ReadCard(Eng::ContentReader& reader, ChapterCardLayout& card)
 {

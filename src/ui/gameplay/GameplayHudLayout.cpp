@@ -7,19 +7,6 @@ namespace Kav::Gameplay::GUI {
 
 namespace {
 
-void ReadButton(Eng::ContentReader& reader, ButtonLayout& button)
-{
-    reader.Required("Image", button.Image, ReadImage);
-    reader.Required("Label", button.Label, ReadText);
-    reader.Required("Text", button.Text);
-}
-
-void ReadBar(Eng::ContentReader& reader, BarLayout& bar)
-{
-    reader.Required("Background", bar.Background, ReadImage);
-    reader.Required("Fill", bar.Fill, ReadImage);
-}
-
 void ReadToggle(Eng::ContentReader& reader, ToggleLayout& toggle)
 {
     reader.Required("Background", toggle.Background, ReadImage);

@@ -25,19 +25,6 @@ inline constexpr std::string_view GAMEPLAY_HUD_LAYOUT_FILE = "layouts/gameplay_h
 // The revive offer and the results, loaded with the HUD into GameplayHudLayout::Results.
 inline constexpr std::string_view RESULTS_POPUPS_LAYOUT_FILE = "layouts/results_popups.json";
 
-// An image that takes presses, with an optional label (an empty Text writes none).
-struct ButtonLayout {
-    ImageLayout Image;
-    TextLayout Label;
-    std::string Text;
-};
-
-// A horizontal bar: its background and the fill that the value stretches from the left.
-struct BarLayout {
-    ImageLayout Background;
-    ImageLayout Fill;
-};
-
 struct ToggleLayout {
     ImageLayout Background;
     ImageLayout Handle;

@@ -112,4 +112,17 @@ Eng::Text& CreateLayoutText(Eng::Engine& engine, Eng::GameObject& parent, std::s
     return *label;
 }
 
+void ReadButton(Eng::ContentReader& reader, ButtonLayout& button)
+{
+    reader.Required("Image", button.Image, ReadImage);
+    reader.Required("Label", button.Label, ReadText);
+    reader.Required("Text", button.Text);
+}
+
+void ReadBar(Eng::ContentReader& reader, BarLayout& bar)
+{
+    reader.Required("Background", bar.Background, ReadImage);
+    reader.Required("Fill", bar.Fill, ReadImage);
+}
+
 } // namespace Kav::Gameplay::GUI

@@ -43,6 +43,19 @@ struct TextLayout {
     Platform::e_TextAnchor Alignment = Platform::e_TextAnchor::MiddleCenter;
 };
 
+// An image that takes presses, with an optional label (an empty Text writes none).
+struct ButtonLayout {
+    ImageLayout Image;
+    TextLayout Label;
+    std::string Text;
+};
+
+// A horizontal bar: its background and the fill that the value stretches from the left.
+struct BarLayout {
+    ImageLayout Background;
+    ImageLayout Fill;
+};
+
 // [x, y] of any numbers.
 void ReadVector(Eng::ContentReader reader, Eng::Vector2& out);
 // [x, y] of fractions of a rectangle.
@@ -55,6 +68,10 @@ void ReadRect(Eng::ContentReader& reader, WidgetRect& rect);
 void ReadImage(Eng::ContentReader& reader, ImageLayout& image);
 // {"Rect", "FontSize", "Color", "Alignment"}.
 void ReadText(Eng::ContentReader& reader, TextLayout& text);
+// {"Image", "Label", "Text"}.
+void ReadButton(Eng::ContentReader& reader, ButtonLayout& button);
+// {"Background", "Fill"}.
+void ReadBar(Eng::ContentReader& reader, BarLayout& bar);
 
 // Widgets made from their records under parent (a UI object).
 Eng::RectTransform& CreateLayoutRect(Eng::Engine& engine, Eng::GameObject& parent, std::string name,

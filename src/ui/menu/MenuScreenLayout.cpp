@@ -8,6 +8,8 @@ namespace Kav::Metagame::GUI {
 namespace {
 
 using Gameplay::GUI::ReadColor;
+using Gameplay::GUI::ReadBar;
+using Gameplay::GUI::ReadButton;
 using Gameplay::GUI::ReadImage;
 using Gameplay::GUI::ReadRect;
 using Gameplay::GUI::ReadText;
@@ -51,19 +53,6 @@ void ReadCounter(Eng::ContentReader& reader, StatusCounterLayout& counter)
 {
     reader.Required("Icon", counter.Icon, ReadImage);
     reader.Required("Text", counter.Text, ReadText);
-}
-
-void ReadButton(Eng::ContentReader& reader, Gameplay::GUI::ButtonLayout& button)
-{
-    reader.Required("Image", button.Image, ReadImage);
-    reader.Required("Label", button.Label, ReadText);
-    reader.Required("Text", button.Text);
-}
-
-void ReadBar(Eng::ContentReader& reader, Gameplay::GUI::BarLayout& bar)
-{
-    reader.Required("Background", bar.Background, ReadImage);
-    reader.Required("Fill", bar.Fill, ReadImage);
 }
 
 } // namespace

@@ -21,6 +21,8 @@ namespace {
 using Gameplay::GUI::CreateLayoutImage;
 using Gameplay::GUI::CreateLayoutRect;
 using Gameplay::GUI::CreateLayoutText;
+using Gameplay::GUI::ReadBar;
+using Gameplay::GUI::ReadButton;
 using Gameplay::GUI::ReadImage;
 using Gameplay::GUI::ReadRect;
 using Gameplay::GUI::ReadText;
@@ -32,13 +34,6 @@ void ReadView(Eng::ContentReader& reader, RewardViewLayout& view)
     reader.Required("Icon", view.Icon, ReadImage);
     reader.Required("Label", view.Label, ReadText);
     reader.Required("Value", view.Value, ReadText);
-}
-
-void ReadButton(Eng::ContentReader& reader, Gameplay::GUI::ButtonLayout& button)
-{
-    reader.Required("Image", button.Image, ReadImage);
-    reader.Required("Label", button.Label, ReadText);
-    reader.Required("Text", button.Text);
 }
 
 void ReadSprites(Eng::ContentReader& reader, GUIRewardPopup::Sprites& sprites)
