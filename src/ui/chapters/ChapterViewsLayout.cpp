@@ -8,7 +8,6 @@ namespace Kav::Metagame::GUI {
 namespace {
 
 using Gameplay::GUI::ReadColor;
-using Gameplay::GUI::ReadBar;
 using Gameplay::GUI::ReadButton;
 using Gameplay::GUI::ReadImage;
 using Gameplay::GUI::ReadRect;

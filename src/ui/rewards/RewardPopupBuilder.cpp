@@ -21,7 +21,6 @@ namespace {
 using Gameplay::GUI::CreateLayoutImage;
 using Gameplay::GUI::CreateLayoutRect;
 using Gameplay::GUI::CreateLayoutText;
-using Gameplay::GUI::ReadBar;
 using Gameplay::GUI::ReadButton;
 using Gameplay::GUI::ReadImage;
 using Gameplay::GUI::ReadRect;
