@@ -81,6 +81,7 @@ nlohmann::json WithoutWallTimes(nlohmann::json out)
     for (auto& run : out["runs"]) {
         run.erase("wallSeconds");
         run.erase("gameSecondsPerWallSecond");
+        run.erase("menuWallSeconds");
     }
     return out;
 }

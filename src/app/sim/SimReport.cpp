@@ -21,14 +21,19 @@ double Rounded(double value) { return std::round(value * 100.0) / 100.0; }
 
 std::string SimReport::TextLine(const SimRunResult& run)
 {
-    char line[320];
+    char line[512];
     std::snprintf(line, sizeof(line),
-                  "run %d: level %d, kills %d, bosses %d, gold %d, exp %.0f, game seconds %.1f, wall seconds %.3f, "
-                  "%.0f game seconds per wall second%s",
-                  static_cast<int>(run.Run), static_cast<int>(run.LevelReached), static_cast<int>(run.Kills),
-                  static_cast<int>(run.Bosses), static_cast<int>(run.CollectedGold),
+                  "run %d: level %d (best %d, chapter %d%s), kills %d, bosses %d, gold %d, exp %.0f, game seconds "
+                  "%.1f, wall seconds %.3f, %.0f game seconds per wall second%s; menu: banked %d, rewards %d gold, "
+                  "spent %d on %d upgrades and %d locks, %.1f game seconds",
+                  static_cast<int>(run.Run), static_cast<int>(run.LevelReached), static_cast<int>(run.MaxLevelReached),
+                  static_cast<int>(run.ChapterReached), run.SuperSpeed ? ", super speed" : "",
+                  static_cast<int>(run.Kills), static_cast<int>(run.Bosses), static_cast<int>(run.CollectedGold),
                   static_cast<double>(run.CollectedExp), run.GameSeconds, run.WallSeconds,
-                  GameSecondsPerWallSecond(run), run.Finished ? "" : " (cut at the game-time cap)");
+                  GameSecondsPerWallSecond(run), run.Finished ? "" : " (cut at the game-time cap)",
+                  static_cast<int>(run.GoldBanked), static_cast<int>(run.RewardGold), static_cast<int>(run.GoldSpent),
+                  static_cast<int>(run.PermanentUpgradesBought), static_cast<int>(run.LocksBought),
+                  run.MenuGameSeconds);
     return line;
 }
 
@@ -44,6 +49,9 @@ std::string SimReport::Json(const Simulator::Settings& settings, const std::vect
         out["runs"].push_back({
             {"run", run.Run},
             {"levelReached", run.LevelReached},
+            {"maxLevelReached", run.MaxLevelReached},
+            {"chapterReached", run.ChapterReached},
+            {"superSpeed", run.SuperSpeed},
             {"kills", run.Kills},
             {"bosses", run.Bosses},
             {"collectedGold", run.CollectedGold},
@@ -56,6 +64,15 @@ std::string SimReport::Json(const Simulator::Settings& settings, const std::vect
             {"gameSeconds", Rounded(run.GameSeconds)},
             {"wallSeconds", run.WallSeconds},
             {"gameSecondsPerWallSecond", Rounded(GameSecondsPerWallSecond(run))},
+            {"goldBanked", run.GoldBanked},
+            {"goldSpent", run.GoldSpent},
+            {"rewardsClaimed", run.RewardsClaimed},
+            {"rewardGold", run.RewardGold},
+            {"permanentUpgradesBought", run.PermanentUpgradesBought},
+            {"locksBought", run.LocksBought},
+            {"goldAfterMenu", run.GoldAfterMenu},
+            {"menuGameSeconds", Rounded(run.MenuGameSeconds)},
+            {"menuWallSeconds", run.MenuWallSeconds},
         });
     }
     return out.dump(2);

@@ -11,8 +11,9 @@ namespace Kav::App::Sim {
 
 class SimReport {
 public:
-    // "run 1: level 14, kills 230, bosses 1, gold 512, exp 1234, game seconds 612.3, wall seconds
-    // 0.812, 754 game seconds per wall second"
+    // "run 1: level 14 (best 14, chapter 1), kills 230, bosses 1, gold 512, exp 1234, game seconds
+    // 612.3, wall seconds 0.812, 754 game seconds per wall second; menu: banked 512, rewards 0 gold,
+    // spent 480 on 9 upgrades and 1 locks, 2.1 game seconds"
     static std::string TextLine(const SimRunResult& run);
     // {"seed": .., "speed": .., "step": .., "runs": [{"run": 1, "levelReached": .., ...}]}
     static std::string Json(const Simulator::Settings& settings, const std::vector<SimRunResult>& runs);

@@ -9,6 +9,12 @@ namespace Kav::App::Sim {
 struct SimRunResult {
     int32_t Run = 0; // 1-based
     int32_t LevelReached = 0;
+    // The saved best level after the run.
+    int32_t MaxLevelReached = 0;
+    // 1-based number of the chapter the run ended in.
+    int32_t ChapterReached = 0;
+    // The run started with super speed.
+    bool SuperSpeed = false;
     int32_t Kills = 0;
     int32_t Bosses = 0;
     int32_t CollectedGold = 0;
@@ -21,6 +27,20 @@ struct SimRunResult {
     bool Finished = false;
     double GameSeconds = 0.0;
     double WallSeconds = 0.0;
+
+    // Gold added to the balance at the run's results.
+    int32_t GoldBanked = 0;
+    // The menu visit after the run, until the menu player would press Play: gold paid for
+    // permanent upgrades and locks, chapter rewards claimed and the gold they paid, purchases.
+    int32_t GoldSpent = 0;
+    int32_t RewardsClaimed = 0;
+    int32_t RewardGold = 0;
+    int32_t PermanentUpgradesBought = 0;
+    int32_t LocksBought = 0;
+    // The gold balance when the menu player was done.
+    int32_t GoldAfterMenu = 0;
+    double MenuGameSeconds = 0.0;
+    double MenuWallSeconds = 0.0;
 };
 
 } // namespace Kav::App::Sim

@@ -1,0 +1,260 @@
+#include "app/sim/MenuPlayer.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "gameplay/towers/AdvancedStatTower.h"
+#include "gameplay/towers/TowerStats.h"
+#include "gameplay/towers/UpgradeLock.h"
+#include "metagame/currencies/PlayerData.h"
+#include "metagame/data/GameData.h"
+#include "metagame/data/PlayerCloudData.h"
+#include "metagame/menu/MenuSceneBuilder.h"
+#include "metagame/progression/ProgressionSettings.h"
+#include "metagame/state/MetagameManager.h"
+#include "metagame/state/PersistantData.h"
+#include "ui/menu/GUIMenuManager.h"
+#include "ui/rewards/GUIRewardPopup.h"
+#include "ui/superspeed/GUISuperSpeedPopup.h"
+#include "ui/upgrades/GUIStatUpgrade.h"
+#include "ui/upgrades/GUIUpgradeLock.h"
+#include "ui/upgrades/GUIUpgradesView.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace Kav::App::Sim {
+
+using Metagame::PersistantData;
+using Metagame::Towers::AdvancedStatTower;
+using Metagame::Towers::e_PriceType;
+using Metagame::Towers::e_TowerStats;
+using Metagame::Towers::TowerStats;
+using Metagame::Towers::UpgradeLock;
+
+namespace {
+
+// Page names of the panel's categories, in lock-type order (see UpgradePanelBuilder).
+constexpr std::array<const char*, UpgradeChoice::CATEGORY_COUNT> CATEGORY_PAGES = {"Offensive", "Defensive", "Money"};
+
+int32_t TutorialPhase()
+{
+    const Metagame::GameData* game = Metagame::PlayerCloudData::Game();
+    return game ? game->TutorialPhase : Metagame::MetagameManager::TUTORIAL_PHASE_FIRST_RUN;
+}
+
+bool MenuReady(const Eng::Engine& engine)
+{
+    const Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance;
+    return engine.ActiveScene() == Metagame::MENU_SCENE_INDEX && menu && menu->IsInitialized() &&
+           PersistantData::Instance;
+}
+
+float Gold() { return PersistantData::GetPlayerData().Gold.Value; }
+
+// Whole gold that left the balance between two readings (never negative).
+int32_t Paid(float before, float after) { return before > after ? static_cast<int32_t>(std::lround(before - after)) : 0; }
+
+// The menu's upgrade panel, when this menu has one.
+Gameplay::GUI::GUIUpgradesView* MenuPanel(const Eng::Engine& engine)
+{
+    Gameplay::GUI::GUIUpgradesView* panel = Gameplay::GUI::GUIUpgradesView::Instance;
+    if (!panel || engine.ActiveScene() != Metagame::MENU_SCENE_INDEX || panel->IsDestroying())
+        return nullptr;
+    return panel;
+}
+
+Gameplay::GUI::GUIStatUpgrade* FindRow(const Eng::Transform& at, const AdvancedStatTower& stat)
+{
+    if (auto* row = at.GetGameObject().GetComponent<Gameplay::GUI::GUIStatUpgrade>(); row && row->Stat() == &stat)
+        return row;
+    for (const Eng::Transform* child : at.Children())
+        if (Gameplay::GUI::GUIStatUpgrade* found = FindRow(*child, stat))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void MenuPlayer::BeginVisit()
+{
+    m_Spent = false;
+    m_PopupPending = false;
+    m_RunRequested = false;
+    m_SuperSpeedUsed = false;
+    m_BoughtThroughPanel = false;
+    m_GoldSpent = 0;
+    m_RewardsClaimed = 0;
+    m_RewardGold = 0;
+    m_UpgradesBought = 0;
+    m_LocksBought = 0;
+    m_PopupSteps = 0;
+}
+
+void MenuPlayer::Act(Eng::Engine& engine)
+{
+    // On a fresh save the menu's start-up goes straight into the first run: nothing to do here.
+    if (!MenuReady(engine) || TutorialPhase() == Metagame::MetagameManager::TUTORIAL_PHASE_FIRST_RUN)
+        return;
+    if (!m_Spent) {
+        ClaimRewards();
+        BuyUpgrades(engine);
+        m_Spent = true;
+    }
+    StepRewardPopup();
+}
+
+void MenuPlayer::ClaimRewards()
+{
+    Metagame::Progression::ProgressionSettings& progression = PersistantData::GetProgressionSettings();
+    for (auto& chapter : progression.AllChapters)
+        for (auto& reward : chapter.ChapterRewards) {
+            if (reward.State() != Metagame::Progression::e_ChapterRewardState::Claimable)
+                continue;
+            const float before = Gold();
+            reward.ClaimChapterReward();
+            if (reward.State() != Metagame::Progression::e_ChapterRewardState::Claimed)
+                continue;
+            ++m_RewardsClaimed;
+            m_RewardGold += Paid(Gold(), before);
+        }
+    StepRewardPopup();
+}
+
+void MenuPlayer::StepRewardPopup()
+{
+    Metagame::GUI::GUIRewardPopup* popup = Metagame::GUI::GUIMenuManager::RewardPopup;
+    m_PopupPending = popup && popup->HasRewards() && m_PopupSteps < MAX_POPUP_STEPS;
+    if (!m_PopupPending)
+        return;
+    // One press a frame, as a finger would: the popup may show the next record only after a frame.
+    popup->OnButtonContinue();
+    ++m_PopupSteps;
+    m_PopupPending = popup->HasRewards() && m_PopupSteps < MAX_POPUP_STEPS;
+}
+
+void MenuPlayer::BuyUpgrades(Eng::Engine& engine)
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    const Metagame::PlayerData& player = PersistantData::GetPlayerData();
+    const std::array<int32_t*, UpgradeChoice::CATEGORY_COUNT> bought = {
+        &stats.CurrentOffensiveLock, &stats.CurrentDefensiveLock, &stats.CurrentMoneyLock};
+    const std::array<const std::vector<UpgradeLock>*, UpgradeChoice::CATEGORY_COUNT> locks = {
+        &stats.OffensiveLocks, &stats.DefensiveLocks, &stats.MoneyLocks};
+
+    for (int32_t purchase = 0; purchase < MAX_PURCHASES_PER_VISIT; ++purchase) {
+        // The best row and the best lock, by weighted price.
+        const UpgradeChoice::Pick row = m_Choice.Best(stats, e_PriceType::Gold);
+        float price = row ? row.Stat->GetPrice(e_PriceType::Gold) : 0.0f;
+        float score = row ? row.Score : std::numeric_limits<float>::infinity();
+        int32_t lockCategory = -1;
+        for (int32_t category = 0; category < UpgradeChoice::CATEGORY_COUNT; ++category) {
+            const auto next = static_cast<std::size_t>(*bought[static_cast<std::size_t>(category)]);
+            const auto& list = *locks[static_cast<std::size_t>(category)];
+            // A lock that would reveal no line of the panel is not worth its gold.
+            if (next >= list.size() || next + 1 >= m_Choice.PanelLines()[static_cast<std::size_t>(category)].size())
+                continue;
+            const float lockScore = static_cast<float>(list[next].Price) * m_Settings.LockWeight;
+            if (lockScore < score) {
+                score = lockScore;
+                price = static_cast<float>(list[next].Price);
+                lockCategory = category;
+            }
+        }
+        if ((!row && lockCategory < 0) || !player.HasEnoughGold(price))
+            return;
+        const float before = Gold();
+        const bool done = lockCategory >= 0 ? BuyLock(engine, lockCategory) : BuyStat(engine, row.Id);
+        const int32_t paid = Paid(before, Gold());
+        if (!done || paid <= 0) {
+            Eng::Log::Warning("kav-sim: a purchase in the menu changed nothing; the menu player stops buying");
+            return;
+        }
+        m_GoldSpent += paid;
+        ++(lockCategory >= 0 ? m_LocksBought : m_UpgradesBought);
+    }
+}
+
+bool MenuPlayer::BuyStat(Eng::Engine& engine, e_TowerStats id)
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    AdvancedStatTower* stat = stats.GetUpgradableStat(id);
+    if (!stat)
+        return false;
+    const int32_t level = stat->Level();
+    if (Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine))
+            if (Gameplay::GUI::GUIStatUpgrade* cell = FindRow(panel->GetTransform(), *stat)) {
+                cell->OnUpgradeButton();
+                m_BoughtThroughPanel = true;
+                return stat->Level() > level;
+            }
+    if (!stats.CanUpgradeStat(stat->GetPrice(e_PriceType::Gold)) || stat->IsMaxed())
+        return false;
+    stats.UpgradeStat(*stat, e_PriceType::Gold);
+    return stat->Level() > level;
+}
+
+bool MenuPlayer::BuyLock(Eng::Engine& engine, int32_t category)
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    const std::array<int32_t*, UpgradeChoice::CATEGORY_COUNT> bought = {
+        &stats.CurrentOffensiveLock, &stats.CurrentDefensiveLock, &stats.CurrentMoneyLock};
+    const std::array<const std::vector<UpgradeLock>*, UpgradeChoice::CATEGORY_COUNT> locks = {
+        &stats.OffensiveLocks, &stats.DefensiveLocks, &stats.MoneyLocks};
+    const auto index = static_cast<std::size_t>(category);
+    const int32_t count = *bought[index];
+    if (count < 0 || static_cast<std::size_t>(count) >= locks[index]->size())
+        return false;
+    if (Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine))
+            if (Eng::Transform* widget =
+                    panel->GetTransform().Find(std::string("Pages/") + CATEGORY_PAGES[index] + "/List/Lock"))
+                if (auto* lock = widget->GetGameObject().GetComponent<Gameplay::GUI::GUIUpgradeLock>()) {
+                    lock->OnUnlockButton();
+                    m_BoughtThroughPanel = true;
+                    return *bought[index] > count;
+                }
+    (*locks[index])[static_cast<std::size_t>(count)].UnlockUpgrade(static_cast<UpgradeLock::e_LockType>(category));
+    return *bought[index] > count;
+}
+
+bool MenuPlayer::WantsSuperSpeed() const
+{
+    const auto& superSpeed = PersistantData::GetProgressionSettings().SuperSpeedSettings;
+    return m_Settings.SuperSpeed && superSpeed.IsUnlocked() && superSpeed.StartingChapter() > 0 &&
+           PersistantData::GetPlayerData().SuperSpeed.Value >= 1.0f;
+}
+
+void MenuPlayer::UseSuperSpeed()
+{
+    // The offer's own operations: one charge, the choice for the next run, the run.
+    PersistantData::GetPlayerData().AddSuperSpeed(-1, Metagame::e_GAItemType::Gameplay, "UseSuperSpeed");
+    PersistantData::GetProgressionSettings().SuperSpeedSettings.ActivateSuperSpeedUsage();
+    if (Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance)
+        menu->LoadGameplayScene();
+}
+
+bool MenuPlayer::StartRun(Eng::Engine& engine)
+{
+    if (!MenuReady(engine))
+        return m_RunRequested;
+    if (!m_RunRequested) {
+        if (!Ready())
+            return false;
+        m_RunRequested = true;
+        if (WantsSuperSpeed()) {
+            m_SuperSpeedUsed = true;
+            UseSuperSpeed();
+        } else if (Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance) {
+            menu->OnPlayButton();
+        } else if (Metagame::MetagameManager* manager = Metagame::MetagameManager::Instance) {
+            manager->LoadGameplayScene();
+        }
+    }
+    return true;
+}
+
+} // namespace Kav::App::Sim
