@@ -83,6 +83,7 @@ nlohmann::json WithoutWallTimes(nlohmann::json out)
         run.erase("gameSecondsPerWallSecond");
         run.erase("menuWallSeconds");
     }
+    out["menuBeforeFirstRun"].erase("menuWallSeconds");
     return out;
 }
 

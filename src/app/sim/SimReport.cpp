@@ -17,6 +17,19 @@ double GameSecondsPerWallSecond(const SimRunResult& run)
 // Two decimals keep the JSON readable and the same on every machine.
 double Rounded(double value) { return std::round(value * 100.0) / 100.0; }
 
+// The visit's fields, added to a run's object (flat) or to their own.
+void AddVisit(nlohmann::ordered_json& out, const SimMenuVisit& visit)
+{
+    out["goldSpent"] = visit.GoldSpent;
+    out["rewardsClaimed"] = visit.RewardsClaimed;
+    out["rewardGold"] = visit.RewardGold;
+    out["permanentUpgradesBought"] = visit.PermanentUpgradesBought;
+    out["locksBought"] = visit.LocksBought;
+    out["goldAfterMenu"] = visit.GoldAfterMenu;
+    out["menuGameSeconds"] = Rounded(visit.GameSeconds);
+    out["menuWallSeconds"] = visit.WallSeconds;
+}
+
 } // namespace
 
 std::string SimReport::TextLine(const SimRunResult& run)
@@ -31,19 +44,22 @@ std::string SimReport::TextLine(const SimRunResult& run)
                   static_cast<int>(run.Kills), static_cast<int>(run.Bosses), static_cast<int>(run.CollectedGold),
                   static_cast<double>(run.CollectedExp), run.GameSeconds, run.WallSeconds,
                   GameSecondsPerWallSecond(run), run.Finished ? "" : " (cut at the game-time cap)",
-                  static_cast<int>(run.GoldBanked), static_cast<int>(run.RewardGold), static_cast<int>(run.GoldSpent),
-                  static_cast<int>(run.PermanentUpgradesBought), static_cast<int>(run.LocksBought),
-                  run.MenuGameSeconds);
+                  static_cast<int>(run.GoldBanked), static_cast<int>(run.Menu.RewardGold),
+                  static_cast<int>(run.Menu.GoldSpent), static_cast<int>(run.Menu.PermanentUpgradesBought),
+                  static_cast<int>(run.Menu.LocksBought), run.Menu.GameSeconds);
     return line;
 }
 
-std::string SimReport::Json(const Simulator::Settings& settings, const std::vector<SimRunResult>& runs)
+std::string SimReport::Json(const Simulator::Settings& settings, const SimMenuVisit& firstVisit,
+                            const std::vector<SimRunResult>& runs)
 {
     nlohmann::ordered_json out;
     out["seed"] = settings.Seed;
     out["speed"] = settings.Speed;
     out["step"] = settings.Step;
     out["revive"] = settings.Player.Revive;
+    out["menuBeforeFirstRun"] = nlohmann::ordered_json::object();
+    AddVisit(out["menuBeforeFirstRun"], firstVisit);
     out["runs"] = nlohmann::ordered_json::array();
     for (const SimRunResult& run : runs) {
         out["runs"].push_back({
@@ -65,15 +81,8 @@ std::string SimReport::Json(const Simulator::Settings& settings, const std::vect
             {"wallSeconds", run.WallSeconds},
             {"gameSecondsPerWallSecond", Rounded(GameSecondsPerWallSecond(run))},
             {"goldBanked", run.GoldBanked},
-            {"goldSpent", run.GoldSpent},
-            {"rewardsClaimed", run.RewardsClaimed},
-            {"rewardGold", run.RewardGold},
-            {"permanentUpgradesBought", run.PermanentUpgradesBought},
-            {"locksBought", run.LocksBought},
-            {"goldAfterMenu", run.GoldAfterMenu},
-            {"menuGameSeconds", Rounded(run.MenuGameSeconds)},
-            {"menuWallSeconds", run.MenuWallSeconds},
         });
+        AddVisit(out["runs"].back(), run.Menu);
     }
     return out.dump(2);
 }

@@ -15,8 +15,11 @@ public:
     // 612.3, wall seconds 0.812, 754 game seconds per wall second; menu: banked 512, rewards 0 gold,
     // spent 480 on 9 upgrades and 1 locks, 2.1 game seconds"
     static std::string TextLine(const SimRunResult& run);
-    // {"seed": .., "speed": .., "step": .., "runs": [{"run": 1, "levelReached": .., ...}]}
-    static std::string Json(const Simulator::Settings& settings, const std::vector<SimRunResult>& runs);
+    // {"seed": .., "speed": .., "step": .., "revive": .., "menuBeforeFirstRun": {"goldSpent": .., ...},
+    // "runs": [{"run": 1, "levelReached": .., ..., "goldBanked": .., "goldSpent": .., ...}]}. A run's
+    // menu fields describe the visit after it.
+    static std::string Json(const Simulator::Settings& settings, const SimMenuVisit& firstVisit,
+                            const std::vector<SimRunResult>& runs);
 };
 
 } // namespace Kav::App::Sim

@@ -1,10 +1,25 @@
 #pragma once
-// The figures of one simulated run, as kav-sim prints them.
+// The figures of one simulated run and the menu visit after it, as kav-sim prints them.
 
 #include <cstdint>
 #include <string>
 
 namespace Kav::App::Sim {
+
+// One visit of the menu between runs, from the menu's load until the menu player would press Play.
+struct SimMenuVisit {
+    // Gold paid for permanent upgrades and locks.
+    int32_t GoldSpent = 0;
+    int32_t RewardsClaimed = 0;
+    // Gold the claimed chapter rewards paid.
+    int32_t RewardGold = 0;
+    int32_t PermanentUpgradesBought = 0;
+    int32_t LocksBought = 0;
+    // The gold balance when the menu player was done.
+    int32_t GoldAfterMenu = 0;
+    double GameSeconds = 0.0;
+    double WallSeconds = 0.0;
+};
 
 struct SimRunResult {
     int32_t Run = 0; // 1-based
@@ -30,17 +45,8 @@ struct SimRunResult {
 
     // Gold added to the balance at the run's results.
     int32_t GoldBanked = 0;
-    // The menu visit after the run, until the menu player would press Play: gold paid for
-    // permanent upgrades and locks, chapter rewards claimed and the gold they paid, purchases.
-    int32_t GoldSpent = 0;
-    int32_t RewardsClaimed = 0;
-    int32_t RewardGold = 0;
-    int32_t PermanentUpgradesBought = 0;
-    int32_t LocksBought = 0;
-    // The gold balance when the menu player was done.
-    int32_t GoldAfterMenu = 0;
-    double MenuGameSeconds = 0.0;
-    double MenuWallSeconds = 0.0;
+    // The menu visit after the run.
+    SimMenuVisit Menu;
 };
 
 } // namespace Kav::App::Sim

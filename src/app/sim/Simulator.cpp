@@ -72,12 +72,14 @@ bool Simulator::GoToRun()
 {
     // The speed the player last chose is the one a run starts with.
     Metagame::PlayerData::SetCurrentTimeSpeed(m_Settings.Speed);
-    if (!m_Launched) {
-        // The first launch: the menu's start-up sends a fresh save straight into the run.
+    const bool firstLaunch = !m_Launched;
+    const auto wallStart = Clock::now();
+    const double start = m_Engine->Time();
+    if (firstLaunch) {
+        // A fresh save's menu goes straight into the first run; a save past it opens the menu.
         m_Launched = true;
         m_Engine->LoadScene(Metagame::MENU_SCENE_INDEX);
     }
-    const double start = m_Engine->Time();
     while (m_Engine->ActiveScene() != Gameplay::RUN_SCENE_INDEX) {
         if (m_Engine->Time() - start >= MAX_MENU_GAME_SECONDS) {
             Eng::Log::Warning("kav-sim: the menu did not start a run within " +
@@ -90,6 +92,8 @@ bool Simulator::GoToRun()
             m_MenuPlayer.StartRun(*m_Engine);
         }
     }
+    if (firstLaunch)
+        RecordVisit(m_FirstVisit, start, wallStart);
     return true;
 }
 
@@ -170,11 +174,24 @@ SimRunResult Simulator::PlayRun()
     if (m_Progress)
         m_Progress(result.Run, result.LevelReached, result.GameSeconds);
 
-    VisitMenu(result);
+    VisitMenu(result.Menu);
     return result;
 }
 
-void Simulator::VisitMenu(SimRunResult& result)
+void Simulator::RecordVisit(SimMenuVisit& visit, double gameStart, Clock::time_point wallStart) const
+{
+    visit.GoldSpent = m_MenuPlayer.GoldSpent();
+    visit.RewardsClaimed = m_MenuPlayer.RewardsClaimed();
+    visit.RewardGold = m_MenuPlayer.RewardGold();
+    visit.PermanentUpgradesBought = m_MenuPlayer.UpgradesBought();
+    visit.LocksBought = m_MenuPlayer.LocksBought();
+    if (Metagame::PersistantData::Instance)
+        visit.GoldAfterMenu = Rounded(Metagame::PersistantData::GetPlayerData().Gold.Value);
+    visit.GameSeconds = m_Engine->Time() - gameStart;
+    visit.WallSeconds = SecondsSince(wallStart);
+}
+
+void Simulator::VisitMenu(SimMenuVisit& visit)
 {
     const auto wallStart = Clock::now();
     const double start = m_Engine->Time();
@@ -189,15 +206,7 @@ void Simulator::VisitMenu(SimRunResult& result)
         if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX)
             m_MenuPlayer.Act(*m_Engine);
     }
-    result.GoldSpent = m_MenuPlayer.GoldSpent();
-    result.RewardsClaimed = m_MenuPlayer.RewardsClaimed();
-    result.RewardGold = m_MenuPlayer.RewardGold();
-    result.PermanentUpgradesBought = m_MenuPlayer.UpgradesBought();
-    result.LocksBought = m_MenuPlayer.LocksBought();
-    if (Metagame::PersistantData::Instance)
-        result.GoldAfterMenu = Rounded(Metagame::PersistantData::GetPlayerData().Gold.Value);
-    result.MenuGameSeconds = m_Engine->Time() - start;
-    result.MenuWallSeconds = SecondsSince(wallStart);
+    RecordVisit(visit, start, wallStart);
 }
 
 } // namespace Kav::App::Sim

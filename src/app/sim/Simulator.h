@@ -12,6 +12,7 @@
 #include "app/sim/SimRunResult.h"
 #include "engine/WallClock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,15 +61,20 @@ public:
 
     void SetProgressListener(ProgressListener listener) { m_Progress = std::move(listener); }
 
-    // Plays the next run to its end, then the menu visit after it (see SimRunResult).
+    // Plays the next run to its end, then the menu visit after it (see SimRunResult). The first
+    // call launches the game.
     SimRunResult PlayRun();
+
+    // The menu before the first run: empty on a fresh save, whose menu goes straight into the run.
+    const SimMenuVisit& FirstVisit() const { return m_FirstVisit; }
 
     Eng::Engine& Engine() { return *m_Engine; }
 
 private:
     // Ticks the menu until the run scene is loaded; false when it never was.
     bool GoToRun();
-    void VisitMenu(SimRunResult& result);
+    void VisitMenu(SimMenuVisit& visit);
+    void RecordVisit(SimMenuVisit& visit, double gameStart, std::chrono::steady_clock::time_point wallStart) const;
 
     const GameContent& m_Content;
     Settings m_Settings;
@@ -79,6 +85,7 @@ private:
     ProgressListener m_Progress;
     int32_t m_RunsPlayed = 0;
     bool m_Launched = false;
+    SimMenuVisit m_FirstVisit;
 };
 
 } // namespace Kav::App::Sim
