@@ -20,6 +20,12 @@ Core::RollTables::RollItemResolver EnemyResolver(const Enemies::EnemyContent& en
     return [&enemies](std::string_view name) { return enemies.Resolve(name); };
 }
 
+// The menu computes the super-speed offer without run objects: the progression keeps copies.
+void HandSharedCurves(const Enemies::EnemyContent& enemies, Metagame::Progression::ProgressionSettings& progression)
+{
+    progression.SetSharedCurves(enemies.General.GoldPerWave, enemies.General.GoldPerBoss, enemies.General.ExpPerKill);
+}
+
 } // namespace
 
 std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& content)
@@ -62,6 +68,7 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
             });
         !error.empty())
         return error;
+    HandSharedCurves(content.Enemies, content.Progression);
 
     return Eng::LoadContentFileInto(contentDir, Metagame::AD_SETTINGS_FILE, content.Ads);
 }
@@ -77,6 +84,7 @@ std::string LoadChaptersText(std::string_view text, std::string_view fileName, c
     if (!chapters)
         return chapters.Error();
     progression = std::move(chapters).Value();
+    HandSharedCurves(enemies, progression);
     return {};
 }
 

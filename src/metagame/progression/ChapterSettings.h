@@ -1,8 +1,10 @@
 #pragma once
 // One chapter's content: its identity, how many levels it holds, its scenery kind and environment,
-// and what its waves are made of (the enemy and boss roll tables, boss spacing, enemies per wave,
-// spawn delays). Chapters are held by ProgressionSettings in play order; the wave spawner rolls
-// the current chapter's tables and levels copies of its delay curves. Main thread only.
+// what its waves are made of (the enemy and boss roll tables, boss spacing, enemies per wave, spawn
+// delays), its three rewards and its look in the menu (description, icon, label colours). Chapters
+// are held by ProgressionSettings in play order; the wave spawner rolls the current chapter's
+// tables and levels copies of its delay curves. The run-time marks (index, unlocked, cleared,
+// neighbours) are set by ProgressionSettings at every menu start. Main thread only.
 
 #include "core/rolltables/RollTable.h"
 #include "core/rolltables/RollTableContent.h"
@@ -60,7 +62,8 @@ public:
 
     // Position in the chapter list, set by the progression.
     int32_t Index() const { return m_Index; }
-    void InitializeChapterSettings(int32_t index) { m_Index = index; }
+    // Index, marks reset (unlocked only for the first chapter), rewards initialised with (index, j).
+    void InitializeChapterSettings(int32_t index);
 
     // Derived at every menu start from the best level.
     bool ChapterUnlocked() const { return m_ChapterUnlocked; }

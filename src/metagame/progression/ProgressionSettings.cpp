@@ -5,13 +5,19 @@
 #include "engine/Log.h"
 #include "metagame/data/GameData.h"
 #include "metagame/data/PlayerCloudData.h"
+#include "metagame/menu/MenuSceneManager.h"
+#include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
+#include "ui/layout/WidgetLayout.h"
+#include "ui/menu/GUIMenuManager.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cassert>
+#include <limits>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace Kav::Metagame::Progression {
 
@@ -27,24 +33,91 @@ ChapterSettings& ProgressionSettings::CurrentChapter()
     return AllChapters[static_cast<std::size_t>(m_CurrentChapter)];
 }
 
+ProgressionSettings::ProgressionSettings(const ProgressionSettings& other)
+    : AllChapters(other.AllChapters),
+      SuperSpeedSettings(other.SuperSpeedSettings),
+      m_EndGameLevelOffsetAdd(other.m_EndGameLevelOffsetAdd),
+      SharedCurves(other.SharedCurves),
+      m_CurrentChapter(other.m_CurrentChapter),
+      m_StartingLevel(other.m_StartingLevel),
+      m_EndGameLevelOffset(other.m_EndGameLevelOffset),
+      m_CurrentRewardChapter(other.m_CurrentRewardChapter),
+      m_CurrentRewardIndex(other.m_CurrentRewardIndex)
+{
+    Relink();
+}
+
+ProgressionSettings& ProgressionSettings::operator=(const ProgressionSettings& other)
+{
+    if (this != &other) {
+        ProgressionSettings copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+ProgressionSettings::ProgressionSettings(ProgressionSettings&& other) noexcept
+    : AllChapters(std::move(other.AllChapters)),
+      SuperSpeedSettings(other.SuperSpeedSettings),
+      m_EndGameLevelOffsetAdd(other.m_EndGameLevelOffsetAdd),
+      SharedCurves(std::move(other.SharedCurves)),
+      m_CurrentChapter(other.m_CurrentChapter),
+      m_StartingLevel(other.m_StartingLevel),
+      m_EndGameLevelOffset(other.m_EndGameLevelOffset),
+      m_CurrentRewardChapter(other.m_CurrentRewardChapter),
+      m_CurrentRewardIndex(other.m_CurrentRewardIndex)
+{
+    Relink();
+}
+
+ProgressionSettings& ProgressionSettings::operator=(ProgressionSettings&& other) noexcept
+{
+    if (this == &other)
+        return *this;
+    AllChapters = std::move(other.AllChapters);
+    SuperSpeedSettings = other.SuperSpeedSettings;
+    m_EndGameLevelOffsetAdd = other.m_EndGameLevelOffsetAdd;
+    SharedCurves = std::move(other.SharedCurves);
+    m_CurrentChapter = other.m_CurrentChapter;
+    m_StartingLevel = other.m_StartingLevel;
+    m_EndGameLevelOffset = other.m_EndGameLevelOffset;
+    m_CurrentRewardChapter = other.m_CurrentRewardChapter;
+    m_CurrentRewardIndex = other.m_CurrentRewardIndex;
+    Relink();
+    return *this;
+}
+
+void ProgressionSettings::Relink()
+{
+    const std::size_t count = AllChapters.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ChapterSettings& chapter = AllChapters[i];
+        if (chapter.NextChapter())
+            chapter.SetNextChapter(i + 1 < count ? &AllChapters[i + 1] : nullptr);
+        if (chapter.PreviousChapter())
+            chapter.SetPreviousChapter(i > 0 ? &AllChapters[i - 1] : nullptr);
+    }
+    SuperSpeedSettings.SetOwner(this);
+}
+
+void ProgressionSettings::SetSharedCurves(const Core::Stats::AdvancedStat& goldPerWave,
+                                          const Core::Stats::AdvancedStat& goldPerBoss,
+                                          const Core::Stats::AdvancedStat& expPerKill)
+{
+    using Core::Stats::AdvancedStat;
+    SharedCurves.GoldPerWave = AdvancedStat::CopyFromStat(goldPerWave, 1.0f, 1.0f);
+    SharedCurves.GoldPerBoss = AdvancedStat::CopyFromStat(goldPerBoss, 1.0f, 1.0f);
+    SharedCurves.ExpPerKill = AdvancedStat::CopyFromStat(expPerKill, 1.0f, 1.0f);
+}
+
 void ProgressionSettings::InitializeProgressionSettings()
 {
     m_EndGameLevelOffset = 0;
     if (PersistantData::GameState() == e_GameState::Menu) {
-        const GameData* game = PlayerCloudData::Game();
-        const int32_t maxLevelReached = game ? game->MaxLevelReached : 0;
-        m_CurrentChapter = 0;
-        int32_t sum = 0;
-        for (std::size_t i = 0; i < AllChapters.size(); ++i) {
-            ChapterSettings& chapter = AllChapters[i];
-            chapter.InitializeChapterSettings(static_cast<int32_t>(i));
-            if (sum + chapter.MaxLevel < maxLevelReached)
-                m_CurrentChapter = static_cast<int32_t>(i + 1 < AllChapters.size() ? i + 1 : i);
-            sum += chapter.MaxLevel;
-        }
-        SuperSpeedSettings.InitializeSuperSpeedSettings(*this);
+        InitializeInMenu();
         return;
     }
+    // In a run the chapters keep the marks and links of the last menu start.
     if (SuperSpeedSettings.UseSuperSpeed()) {
         OverrideCurrentChapter(SuperSpeedSettings.StartingChapter());
         m_StartingLevel = SuperSpeedSettings.StartingLevel();
@@ -54,7 +127,76 @@ void ProgressionSettings::InitializeProgressionSettings()
     }
 }
 
-void ProgressionSettings::FindCurrentRewardData(bool /*updateGui*/) { m_CurrentRewardData = nullptr; }
+void ProgressionSettings::InitializeInMenu()
+{
+    // 1.
+    const GameData* game = PlayerCloudData::Game();
+    const int32_t maxLevelReached = game ? game->MaxLevelReached : 0;
+    m_CurrentChapter = 0;
+    m_StartingLevel = 0;
+    int32_t sum = 0;
+
+    // 2.
+    const std::size_t count = AllChapters.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        ChapterSettings& chapter = AllChapters[i];
+        chapter.InitializeChapterSettings(static_cast<int32_t>(i));
+        chapter.SetPreviousChapter(i > 0 ? &AllChapters[i - 1] : nullptr);
+        chapter.SetNextChapter(i + 1 < count ? &AllChapters[i + 1] : nullptr);
+        if (sum + chapter.MaxLevel < maxLevelReached) {
+            chapter.SetChapterAsCleared();
+            chapter.SetChapterAsUnlocked();
+            m_CurrentChapter = static_cast<int32_t>(i + 1 < count ? i + 1 : i);
+        }
+        sum += chapter.MaxLevel;
+    }
+
+    // 3.
+    if (AllChapters.empty())
+        return;
+    CurrentChapter().SetChapterAsUnlocked();
+    if (MenuSceneManager* book = MetagameManager::MenuSceneManager.Get())
+        book->ShowBookContent(CurrentChapter());
+
+    // 4.
+    SuperSpeedSettings.InitializeSuperSpeedSettings(*this);
+
+    // 5.
+    FindCurrentRewardData(false);
+}
+
+const ChapterRewardData* ProgressionSettings::CurrentRewardData() const
+{
+    return const_cast<ProgressionSettings*>(this)->CurrentRewardData();
+}
+
+ChapterRewardData* ProgressionSettings::CurrentRewardData()
+{
+    if (m_CurrentRewardChapter < 0 || m_CurrentRewardChapter >= static_cast<int32_t>(AllChapters.size()))
+        return nullptr;
+    auto& rewards = AllChapters[static_cast<std::size_t>(m_CurrentRewardChapter)].ChapterRewards;
+    if (m_CurrentRewardIndex < 0 || m_CurrentRewardIndex >= static_cast<int32_t>(rewards.size()))
+        return nullptr;
+    return &rewards[static_cast<std::size_t>(m_CurrentRewardIndex)];
+}
+
+void ProgressionSettings::FindCurrentRewardData(bool updateGui)
+{
+    m_CurrentRewardChapter = -1;
+    m_CurrentRewardIndex = -1;
+    for (std::size_t c = 0; c < AllChapters.size() && m_CurrentRewardChapter < 0; ++c) {
+        const auto& rewards = AllChapters[c].ChapterRewards;
+        for (std::size_t r = 0; r < rewards.size(); ++r)
+            if (rewards[r].State() != e_ChapterRewardState::Claimed) {
+                m_CurrentRewardChapter = static_cast<int32_t>(c);
+                m_CurrentRewardIndex = static_cast<int32_t>(r);
+                break;
+            }
+    }
+    if (updateGui && m_CurrentRewardChapter >= 0)
+        if (GUI::GUIMenuManager* menu = GUI::GUIMenuManager::Instance)
+            menu->UpdateCurrentChapterReward();
+}
 
 bool ProgressionSettings::SwitchToNextChapter()
 {
@@ -125,10 +267,23 @@ Eng::Vector3 ReadVector3(Eng::ContentReader reader)
     return vector;
 }
 
+void ReadChapterReward(Eng::ContentReader& reader, ChapterRewardData& reward)
+{
+    reader.Required("RequiredLevel", reward.RequiredLevel, Eng::AtLeast(0));
+    reader.Optional("Gold", reward.Gold, Eng::AtLeast(0));
+    reader.Optional("Gems", reward.Gems, Eng::AtLeast(0));
+    reader.Optional("SmallKeys", reward.SmallKeys, Eng::AtLeast(0));
+    reader.Optional("BigKeys", reward.BigKeys, Eng::AtLeast(0));
+    reader.Optional("SuperSpeed", reward.SuperSpeed, Eng::AtLeast(0));
+}
+
 void ReadChapters(Eng::ContentReader& reader, ProgressionSettings& progression,
                   const Core::RollTables::RollItemResolver& resolveEnemy)
 {
     reader.Required("EndGameLevelOffsetAdd", progression.m_EndGameLevelOffsetAdd, Eng::AtLeast(0));
+    if (!reader.Optional("SuperSpeed", progression.SuperSpeedSettings))
+        // Without rules super speed never unlocks (small test and tool content).
+        progression.SuperSpeedSettings.UnlocksWhenReachingLevel = std::numeric_limits<int32_t>::max();
     reader.Required("Chapters", progression.AllChapters, [&](Eng::ContentReader& chapterReader, ChapterSettings& chapter) {
         Read(chapterReader, chapter, resolveEnemy);
     });
@@ -143,6 +298,15 @@ void ReadChapters(Eng::ContentReader& reader, ProgressionSettings& progression,
 }
 
 } // namespace
+
+void ChapterSettings::InitializeChapterSettings(int32_t index)
+{
+    m_Index = index;
+    m_ChapterUnlocked = index == 0;
+    m_ChapterCleared = false;
+    for (std::size_t j = 0; j < ChapterRewards.size(); ++j)
+        ChapterRewards[j].InitializeChapterReward(index, static_cast<int32_t>(j));
+}
 
 void Read(Eng::ContentReader& reader, ChapterEnvironment& environment)
 {
@@ -163,6 +327,19 @@ void Read(Eng::ContentReader& reader, ChapterSettings& chapter, const Core::Roll
     if (chapter.LevelID.empty())
         reader.Field("LevelID").Fail("a non-empty string");
     reader.Required("LevelName", chapter.LevelName);
+    reader.Optional("Desccription", chapter.Desccription);
+    reader.Optional("LevelIcon", chapter.LevelIcon);
+    if (reader.Has("LabelColor"))
+        Gameplay::GUI::ReadColor(reader.Field("LabelColor"), chapter.LabelColor);
+    if (reader.Has("LabelTextColor"))
+        Gameplay::GUI::ReadColor(reader.Field("LabelTextColor"), chapter.LabelTextColor);
+    // Optional for small test content; a chapter that has rewards has exactly three, since the
+    // saved claim keys know reward indices 0 to 2 only.
+    if (reader.Has("ChapterRewards")) {
+        reader.Required("ChapterRewards", chapter.ChapterRewards, ReadChapterReward);
+        if (chapter.ChapterRewards.size() != static_cast<std::size_t>(GameData::CHAPTER_REWARD_COUNT))
+            reader.Field("ChapterRewards").Fail("an array of exactly 3 rewards");
+    }
     reader.Optional("GameplayType", chapter.GameplayType, GAMEPLAY_TYPE_NAMES);
     reader.Required("StartingEnemyLevel", chapter.StartingEnemyLevel, Eng::AtLeast(0));
     reader.Required("MaxLevel", chapter.MaxLevel, Eng::AtLeast(1));

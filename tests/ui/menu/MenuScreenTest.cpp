@@ -134,11 +134,12 @@ TEST_P(SuperSpeedCounterTest, TheSuperSpeedCounterShowsOnlyOnceSuperSpeedIsUnloc
 {
     const bool unlocked = GetParam();
     SaveTutorialPhase(TUTORIAL_FINISHED);
+    // The menu start derives the unlock: a best level past the first chapter (2 levels) unlocks.
+    Content.Progression.SuperSpeedSettings.UnlocksWhenReachingLevel = 3;
+    Store().SetInt("maxReachedLevel", unlocked ? 3 : 0);
     Launch();
-    // The start-up awaits the social SDK before the screen initialises.
-    ASSERT_NE(Registry(), nullptr);
-    PersistantData::GetProgressionSettings().SuperSpeedSettings.OverrideUnlockedState(unlocked);
     Advance(MENU_READY_SECONDS + MENU_SHOWN_SECONDS);
+    ASSERT_EQ(PersistantData::GetProgressionSettings().SuperSpeedSettings.IsUnlocked(), unlocked);
 
     const std::string_view text = SUPER_SPEED_TEXT;
     const Eng::GameObject* counter = Engine().Find(text.substr(0, text.rfind('/')));
