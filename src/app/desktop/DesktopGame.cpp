@@ -48,7 +48,30 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment"};
+constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab", "CardsTab", "PlayTab", "UpgradesTab", "EquipmentTab"};
+
+// Down and up queued together: the input gives them to two frames in a row.
+bool PressButton(Eng::Engine& engine, const Eng::Button& button)
+{
+    const auto* rect = button.GetGameObject().GetComponent<Eng::RectTransform>();
+    if (!rect)
+        return false;
+    const Eng::Vector2 centre = rect->WorldCenter();
+    engine.Input().PointerDown(centre.x, centre.y);
+    engine.Input().PointerUp(centre.x, centre.y);
+    return true;
+}
+
 } // namespace
+
+bool DesktopGame::IsMenuTabName(std::string_view name)
+{
+    for (std::string_view tab : MENU_TAB_NAMES)
+        if (tab == name)
+            return true;
+    return false;
+}
 
 DesktopGame::DesktopGame(const GameContent& content, Platform::IPreferenceStore& save, Settings settings)
     : m_Content(content), m_Settings(settings)
@@ -60,7 +83,8 @@ DesktopGame::DesktopGame(const GameContent& content, Platform::IPreferenceStore&
     config.ScreenHeight = m_Settings.ScreenHeight;
     m_Engine = std::make_unique<Eng::Engine>(config);
     m_Engine->RegisterScene(Metagame::MENU_SCENE_INDEX, [this](Eng::Engine& engine) {
-        Metagame::BuildMenuScene(engine, m_Content.Run, nullptr, &m_Content.Audio, &m_Content.MenuScreen);
+        Metagame::BuildMenuScene(engine, m_Content.Run, nullptr, &m_Content.Audio, &m_Content.MenuScreen,
+                                 &m_Content.Core);
     });
     m_Engine->RegisterScene(Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
         Gameplay::BuildRunScene(engine, m_Content.Run, &m_Content.Audio);
@@ -84,9 +108,12 @@ void DesktopGame::Tick(double realSeconds)
 
     if (m_Engine->ActiveScene() != Metagame::MENU_SCENE_INDEX) {
         m_PlayPressed = false;
-    } else if (m_Settings.StartRun && !m_PlayPressed) {
-        const Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance;
-        if (menu && menu->IsInitialized())
+        m_MenuTabPressed = false;
+    } else if (const Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance;
+               menu && menu->IsInitialized()) {
+        if (!m_Settings.MenuTab.empty() && !m_MenuTabPressed)
+            m_MenuTabPressed = PressMenuTab();
+        else if (m_Settings.StartRun && !m_PlayPressed)
             m_PlayPressed = PressPlay();
     }
 
@@ -100,6 +127,15 @@ void DesktopGame::Tick(double realSeconds)
     m_PlayerInRun = inRun;
     if (inRun && m_Settings.StressEnemies > 0)
         KeepStressEnemies();
+}
+
+bool DesktopGame::PressMenuTab()
+{
+    for (std::size_t i = 0; i < std::size(MENU_TAB_NAMES); ++i)
+        if (MENU_TAB_NAMES[i] == m_Settings.MenuTab)
+            if (Eng::Button* tab = FindShownButton(*m_Engine, MENU_TAB_BUTTONS[i]))
+                return PressButton(*m_Engine, *tab);
+    return false;
 }
 
 bool DesktopGame::PressPlay()

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <optional>
 
 namespace Eng {
@@ -32,6 +34,9 @@ public:
         float ScreenHeight = 960.0f;
         // Press the menu's Play button whenever the menu stands (a returning player's launch).
         bool StartRun = false;
+        // Press this menu tab ("store", "cards", "play", "upgrades", "equipment") once the menu
+        // stands; empty for none.
+        std::string MenuTab;
         // The simulator's automatic player acts after every step of a run.
         bool AutoPlay = false;
         // Keeps this many enemies on the field (a load test of the front end); 0 for none.
@@ -39,6 +44,7 @@ public:
     };
 
     DesktopGame(const GameContent& content, Platform::IPreferenceStore& save, Settings settings);
+    static bool IsMenuTabName(std::string_view name);
     ~DesktopGame();
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
@@ -59,6 +65,7 @@ public:
 
 private:
     void KeepStressEnemies();
+    bool PressMenuTab();
 
     const GameContent& m_Content;
     Settings m_Settings;
@@ -67,6 +74,8 @@ private:
     bool m_PlayerInRun = false;
     // Play is pressed once per menu visit.
     bool m_PlayPressed = false;
+    // The --menu-tab press, once per menu visit.
+    bool m_MenuTabPressed = false;
     bool m_StressRefusalLogged = false;
 };
 

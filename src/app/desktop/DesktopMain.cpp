@@ -31,6 +31,7 @@ CommandLine MakeCommandLine()
         {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
+        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands"},
         {"autoplay", "", "let the simulator's automatic player play the runs"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
         {"software", "", "use SDL's software renderer"},
@@ -76,6 +77,9 @@ int main(int argc, char** argv)
     }
     if (options.Has("screenshot") && !options.Has("frames"))
         return Usage(options, "--screenshot needs --frames");
+    const std::string menuTab = options.Value("menu-tab").value_or("");
+    if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
+        return Usage(options, "--menu-tab: expected store, cards, play, upgrades or equipment");
 
     Kav::App::GameContent content;
     const auto contentDir = options.Value("content").value_or(Kav::App::DefaultContentDirectory().string());
@@ -93,6 +97,7 @@ int main(int argc, char** argv)
     settings.Game.Seed = seed >= 0 ? static_cast<uint32_t>(seed)
                                    : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     settings.Game.StartRun = options.Has("start-run");
+    settings.Game.MenuTab = menuTab;
     settings.Game.AutoPlay = options.Has("autoplay");
     settings.Game.StressEnemies = static_cast<int32_t>(stress);
     settings.WindowWidth = static_cast<int>(width);

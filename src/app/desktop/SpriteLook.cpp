@@ -54,7 +54,28 @@ constexpr Entry LOOKS[] = {
     {"SkipButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"InfoButton", {e_SpriteShape::Disc, {0.3f, 0.55f, 0.9f, 1.0f}}},
     {"White", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    // The menu's bottom bar: one icon per tab, their background, glow and badge.
+    {"TabBackground", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"TabGlow", {e_SpriteShape::Disc, {1.0f, 0.95f, 0.7f, 1.0f}}},
+    {"TabBadge", {e_SpriteShape::Disc, {0.9f, 0.2f, 0.2f, 1.0f}}},
+    {"TabStore", {e_SpriteShape::Diamond, GEM}},
+    {"TabCards", {e_SpriteShape::Panel, {0.55f, 0.45f, 0.95f, 1.0f}}},
+    {"TabPlay", {e_SpriteShape::Faster, {0.45f, 0.9f, 0.45f, 1.0f}}},
+    {"TabUpgrades", {e_SpriteShape::Diamond, {0.95f, 0.45f, 0.3f, 1.0f}}},
+    {"TabEquipment", {e_SpriteShape::Disc, {0.6f, 0.6f, 0.65f, 1.0f}}},
+    {"BottomBarBackground", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"ScreenTransition", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ChapterCard", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ChapterLabel", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"RewardButton", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"RewardHighlight", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ClaimedMark", {e_SpriteShape::Disc, {0.3f, 0.85f, 0.35f, 1.0f}}},
+    {"LockIcon", {e_SpriteShape::Disc, {0.6f, 0.62f, 0.68f, 1.0f}}},
+    {"ArrowLeft", {e_SpriteShape::Slower, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"ArrowRight", {e_SpriteShape::Faster, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
+    {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
+    {"CloseButton", {e_SpriteShape::Disc, RED_BUTTON}},
 };
 
 } // namespace

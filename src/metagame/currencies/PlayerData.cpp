@@ -42,16 +42,6 @@ void StoreBalance(e_CurrencyType currency, int32_t balance)
         Eng::Log::Error("A currency changed before the saved currencies were loaded; the balance is not saved");
 }
 
-// A status-bar updater that does nothing once the menu screen is gone.
-Core::Stats::SimpleStat::ValueChangedCallback MenuUpdater(GUI::GUIMenuManager& menu,
-                                                          void (GUI::GUIMenuManager::*update)())
-{
-    return [screen = Eng::Ref<GUI::GUIMenuManager>(&menu), update] {
-        if (GUI::GUIMenuManager* live = screen.Get())
-            (live->*update)();
-    };
-}
-
 } // namespace
 
 float PlayerData::CurrentTimeSpeed() { return SaveSystem::LoadDataPPFloat(CURRENT_TIME_SPEED_KEY, 0.0f); }
@@ -85,13 +75,19 @@ void PlayerData::InitializePlayerDataCallbacks()
     GUI::GUIMenuManager* menu = GUI::GUIMenuManager::Instance;
     if (!menu)
         return;
-    Gold.SetCallback(MenuUpdater(*menu, &GUI::GUIMenuManager::SetStatusGoldText));
-    Gems.SetCallback(MenuUpdater(*menu, &GUI::GUIMenuManager::SetStatusGemText));
-    const auto storeBadge = MenuUpdater(*menu, &GUI::GUIMenuManager::UpdateStoreNewInfoGroup);
-    SmallKeys.SetCallback(storeBadge);
-    BigKeys.SetCallback(storeBadge);
-    SuperSpeed.SetCallback(MenuUpdater(*menu, &GUI::GUIMenuManager::SetStatusSuperSpeedText));
-    SuperSpeed.AddCallback(storeBadge, true);
+    // Added next to the listeners others hold (the upgrade panel's on gold); the menu's own
+    // delegates keep their identity, so a second call adds nothing.
+    Gold.AddCallback(menu->StatusGoldListener(), false);
+    Gems.AddCallback(menu->StatusGemListener(), false);
+    SmallKeys.AddCallback(menu->StoreBadgeListener(), false);
+    BigKeys.AddCallback(menu->StoreBadgeListener(), false);
+    SuperSpeed.AddCallback(menu->StatusSuperSpeedListener(), false);
+    SuperSpeed.AddCallback(menu->StoreBadgeListener(), false);
+    // The figures as they stand now, as a replaced listener would have shown them.
+    menu->SetStatusGoldText();
+    menu->SetStatusGemText();
+    menu->SetStatusSuperSpeedText();
+    menu->UpdateStoreNewInfoGroup();
 }
 
 void PlayerData::ClearCallbacks()

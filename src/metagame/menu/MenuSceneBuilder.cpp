@@ -1,5 +1,7 @@
 #include "metagame/menu/MenuSceneBuilder.h"
 
+#include "core/CoreSettings.h"
+#include "core/systems/SwipeSystem.h"
 #include "engine/Engine.h"
 #include "engine/effects/MaterialProperties.h"
 #include "gameplay/audio/AudioManager.h"
@@ -38,19 +40,21 @@ Eng::Ref<MenuSceneManager> BuildBook(Eng::Engine& engine)
 } // namespace
 
 void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, const MenuCameraSettings* cameras,
-                    const Audio::AudioClips* audio, const GUI::MenuScreenLayout* screen)
+                    const Audio::AudioClips* audio, const GUI::MenuScreenLayout* screen, const Core::CoreSettings* core)
 {
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
     engine.CreateGameObject("PersistantData")
         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression)
         ->SetAdSettings(content.Ads);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
+    engine.CreateGameObject("SwipeSystem")
+        ->AddComponent<Core::Systems::SwipeSystem>(core ? core->Swipe : Core::Systems::SwipeSettings{});
 
     MetagameManager::SceneReferences references;
     references.CameraManager = BuildMenuCameras(engine, cameras ? *cameras : MenuCameraSettings{});
     references.Book = BuildBook(engine);
     references.MenuManager =
-        screen ? GUI::BuildMenuScreen(engine, *screen)
+        screen ? GUI::BuildMenuScreen(engine, *screen, content.UpgradePanel ? &*content.UpgradePanel : nullptr)
                : engine.CreateGameObject(GUI::MENU_SCREEN_OBJECT_NAME)->AddComponent<GUI::GUIMenuManager>();
     references.Monetization = engine.CreateGameObject("MonetizationManager")->AddComponent<MonetizationManager>();
     references.MetagameTutorial =

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/state/PersistantData.h"
+#include "ui/chapters/GUIChapterSelectionView.h"
 
 namespace Kav::Metagame {
 
@@ -119,7 +120,8 @@ void MenuSceneManager::TurnPage(bool right)
 
 Eng::Sequence MenuSceneManager::TurnPageSequence(int32_t neighbourIndex, bool right)
 {
-    // The chapter selection view swipes along here once it exists.
+    if (GUI::GUIChapterSelectionView* view = m_ChapterSelectionView.Get())
+        view->Swipe(right);
     FireTrigger(right ? RIGHT_PAGE_TRIGGER : LEFT_PAGE_TRIGGER);
     Eng::TweenSystem& tweens = Eng::TweenSystem::Of(GetEngine());
 
@@ -134,6 +136,8 @@ Eng::Sequence MenuSceneManager::TurnPageSequence(int32_t neighbourIndex, bool ri
         if (neighbourIndex < static_cast<int32_t>(chapters.size()))
             ShowBookContent(chapters[static_cast<std::size_t>(neighbourIndex)]);
     }
+    if (GUI::GUIChapterSelectionView* view = m_ChapterSelectionView.Get())
+        view->SetupChaptersInfo();
     if (Eng::Transform* anchor = m_References.ContentAnchor.Get()) {
         tweens.Scale(*anchor, TURN_POP_SCALE, TURN_POP_DURATION).SetEase(Eng::e_Ease::OutQuad);
         tweens.Scale(*anchor, 1.0f, TURN_SETTLE_DURATION).SetDelay(TURN_SETTLE_DELAY).SetEase(Eng::e_Ease::InQuad);
@@ -153,6 +157,17 @@ void MenuSceneManager::SetChapterLockedOverlay(bool state)
 {
     if (Eng::GameObject* overlay = m_References.LockedOverlay.Get())
         overlay->SetActive(state);
+}
+
+void MenuSceneManager::SetChapterSelectionView(GUI::GUIChapterSelectionView* view)
+{
+    m_ChapterSelectionView = view;
+}
+
+bool MenuSceneManager::ChapterLockedOverlayShown() const
+{
+    const Eng::GameObject* overlay = m_References.LockedOverlay.Get();
+    return overlay && overlay->ActiveSelf();
 }
 
 void MenuSceneManager::OnDisable()

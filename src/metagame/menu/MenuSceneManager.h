@@ -3,8 +3,10 @@
 // shown, the page content spawned once per chapter under the content anchor, whether a page may be
 // turned now, and the book's animations (the animator's triggers, recorded in order), the content
 // anchor's scale and the background's "_FadeAmount" as tweens. One per menu scene; the start-up
-// controller opens it, the chapter selection turns its pages. Tweens and the page-turn sequence
-// run on game time.
+// controller opens it, the chapter selection turns its pages. A page turn swipes the chapter
+// selection view's card ring as it starts and refills the view once the neighbour's page shows
+// (the view registers itself at its initialisation). Tweens and the page-turn sequence run on
+// game time.
 
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
@@ -24,6 +26,9 @@ class Transform;
 } // namespace Eng
 namespace Kav::Metagame::Progression {
 class ChapterSettings;
+}
+namespace Kav::Metagame::GUI {
+class GUIChapterSelectionView;
 }
 
 namespace Kav::Metagame {
@@ -59,10 +64,13 @@ public:
     // Shows the page of the progression's current chapter.
     void ResetCurrentBookChapter();
     void SetChapterLockedOverlay(bool state);
+    // The view that follows the page turns; nullptr: none.
+    void SetChapterSelectionView(GUI::GUIChapterSelectionView* view);
 
     // -1 before the first page is shown.
     int32_t CurrentBookChapter() const { return m_CurrentBookChapter; }
     bool CanTurnPage() const { return m_CanTurnPage; }
+    bool ChapterLockedOverlayShown() const;
     const std::vector<std::string>& FiredTriggers() const { return m_FiredTriggers; }
     // nullptr when that chapter's page was never shown.
     Eng::GameObject* PageContent(int32_t chapterIndex) const;
@@ -80,6 +88,7 @@ private:
     bool m_CanTurnPage = false;
     std::map<int32_t, Eng::Ref<Eng::GameObject>> m_PageContents;
     std::vector<std::string> m_FiredTriggers;
+    Eng::Ref<GUI::GUIChapterSelectionView> m_ChapterSelectionView;
 };
 
 } // namespace Kav::Metagame

@@ -2,9 +2,20 @@
 // Builds the menu's chapter views and the popups that belong to them from their layout
 // (content/layouts/chapter_views.json): the play tab's chapter progress info, the chapter book
 // screen, the level-unlocked popup and the two super-speed popups. Called by the menu screen's
-// builder; the menu manager initialises what it gets.
+// builder while the menu scene is built; the menu manager initialises what it gets (the
+// Initialize... operations of each view) during the menu's start-up, after the registry's first
+// half.
+//
+// Widget paths under the given parents: "ChapterProgressInfo/ChapterSelectionButton" (the card,
+// with "Label/Name", "Index", "Length"), ".../BestLevel", ".../RewardGroup/RewardButton" (with
+// "Icon", "Text"); "ChapterSelectionView/Ring/Card<0..2>", ".../Description",
+// ".../Unlocked/Reward<0..2>" (with "Chest", "ClaimedMark", "Level", "Highlight"),
+// ".../Locked/Text", ".../PreviousPage", ".../NextPage", ".../BackButton"; the popups
+// "LevelUnlockedPopup", "SuperSpeedPopup", "SuperSpeedUnlockedPopup", each with "Backdrop" and
+// "Window".
 
 #include "engine/Object.h"
+#include "ui/chapters/ChapterViewsLayout.h"
 
 #include <filesystem>
 #include <string>
@@ -30,7 +41,15 @@ class GUILevelUnlockedPopup;
 inline constexpr std::string_view CHAPTER_VIEWS_LAYOUT_FILE = "layouts/chapter_views.json";
 
 struct ChapterViewsLayout {
+    ChestSpritesLayout ChestSprites;
+    ChapterProgressInfoLayout ProgressInfo;
+    ChapterSelectionLayout ChapterSelection;
+    LevelUnlockedPopupLayout LevelUnlockedPopup;
+    SuperSpeedPopupLayout SuperSpeedPopup;
+    SuperSpeedUnlockedPopupLayout SuperSpeedUnlockedPopup;
 };
+
+// Every field required.
 
 void Read(Eng::ContentReader& reader, ChapterViewsLayout& layout);
 // Empty on success, else the one error line naming the file and the field.

@@ -7,8 +7,45 @@ namespace Kav::Metagame::GUI {
 
 namespace {
 
+using Gameplay::GUI::ReadColor;
 using Gameplay::GUI::ReadImage;
+using Gameplay::GUI::ReadRect;
 using Gameplay::GUI::ReadText;
+using Gameplay::GUI::ReadVector;
+
+void ReadTab(Eng::ContentReader& reader, TabLayout& tab)
+{
+    reader.Required("Icon", tab.Icon);
+    reader.Required("Label", tab.Label);
+}
+
+void ReadTabButton(Eng::ContentReader& reader, TabButtonLayout& button)
+{
+    ReadVector(reader.Field("Size"), button.Size);
+    ReadColor(reader.Field("Color"), button.Color);
+    ReadColor(reader.Field("SelectedColor"), button.SelectedColor);
+    reader.Required("Icon", button.Icon, ReadImage);
+    reader.Required("IconRaisedY", button.IconRaisedY);
+    reader.Required("IconGlow", button.IconGlow, ReadImage);
+    reader.Required("Label", button.Label, ReadText);
+    reader.Required("Badge", button.Badge, ReadImage);
+    reader.Required("BadgeText", button.BadgeText, ReadText);
+}
+
+void ReadMessageView(Eng::ContentReader& reader, MessageViewLayout& view)
+{
+    reader.Required("Title", view.Title);
+    reader.Required("Message", view.Message);
+}
+
+template <std::size_t N, class T, class F>
+void ReadFixedArray(Eng::ContentReader reader, std::array<T, N>& out, F&& read, std::string_view what)
+{
+    if (reader.ArraySize() != N)
+        reader.Fail(what);
+    for (std::size_t i = 0; i < N; ++i)
+        read(reader.Element(i), out[i]);
+}
 
 void ReadCounter(Eng::ContentReader& reader, StatusCounterLayout& counter)
 {
@@ -37,7 +74,28 @@ void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
     reader.Required("Gold", layout.Gold, ReadCounter);
     reader.Required("Gems", layout.Gems, ReadCounter);
     reader.Required("SuperSpeed", layout.SuperSpeed, ReadCounter);
+    reader.Required("BottomBar", layout.BottomBar, ReadImage);
+    reader.Required("TabButton", layout.TabButton, ReadTabButton);
+    ReadFixedArray(reader.Field("Tabs"), layout.Tabs,
+                   [](Eng::ContentReader tab, TabLayout& out) { tab.Get(out, ReadTab); },
+                   "an array of the 5 tabs: store, cards, play, upgrades, equipment");
+    reader.Required("PlayButtons", layout.PlayButtons, ReadRect);
     reader.Required("PlayButton", layout.PlayButton, ReadButton);
+    reader.Required("PlaySuperSpeedButton", layout.PlaySuperSpeedButton, ReadButton);
+    reader.Required("ChapterInfo", layout.ChapterInfo, ReadRect);
+    reader.Required("ViewTitle", layout.ViewTitle, ReadText);
+    reader.Required("ViewMessage", layout.ViewMessage, ReadText);
+    reader.Required("Store", layout.Store, ReadMessageView);
+    reader.Required("StoreKeys", layout.StoreKeys, ReadText);
+    reader.Required("StoreSuperSpeed", layout.StoreSuperSpeed, ReadText);
+    reader.Required("Cards", layout.Cards, ReadMessageView);
+    reader.Required("Equipment", layout.Equipment, ReadMessageView);
+    reader.Required("SkipTutorialButton", layout.SkipTutorialButton, ReadButton);
+    reader.Required("FloatingText", layout.FloatingText, ReadRect);
+    ReadFixedArray(reader.Field("RarityTextColors"), layout.RarityTextColors, ReadColor,
+                   "an array of 5 colours: common, uncommon, rare, epic, legendary");
+    ReadFixedArray(reader.Field("RarityBackgroundColors"), layout.RarityBackgroundColors, ReadColor,
+                   "an array of 5 colours: common, uncommon, rare, epic, legendary");
     reader.Required("LoadingScreen", layout.LoadingScreen, ReadImage);
     reader.Required("LoadingBar", layout.LoadingBar, ReadBar);
     reader.Required("LoadingText", layout.LoadingText, ReadText);
@@ -47,7 +105,11 @@ void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
 
 std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuScreenLayout& layout)
 {
-    return Eng::LoadContentFileInto(contentDir, MENU_SCREEN_LAYOUT_FILE, layout);
+    if (std::string error = Eng::LoadContentFileInto(contentDir, MENU_SCREEN_LAYOUT_FILE, layout); !error.empty())
+        return error;
+    if (std::string error = LoadRewardPopupLayout(contentDir, layout.RewardPopup); !error.empty())
+        return error;
+    return LoadChapterViewsLayout(contentDir, layout.ChapterViews);
 }
 
 } // namespace Kav::Metagame::GUI

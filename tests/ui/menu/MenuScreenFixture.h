@@ -2,6 +2,7 @@
 // The menu scene as the menu-scene builder makes it, with the Play screen built from the shipped
 // layout (the run scene stays the real one). Widgets are found by their paths under "GUIMenu".
 
+#include "core/CoreSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
@@ -24,13 +25,26 @@ namespace MenuTest {
 
 inline const std::filesystem::path CONTENT_DIR{KAV_CONTENT_DIR};
 
-inline constexpr std::string_view PLAY_BUTTON = "GUIMenu/PlayView/PlayButton";
+inline constexpr std::string_view PLAY_BUTTON = "GUIMenu/MenuViews/PlayView/PlayButtons/PlayButton";
+inline constexpr std::string_view PLAY_SUPER_SPEED_BUTTON = "GUIMenu/MenuViews/PlayView/PlayButtons/PlaySuperSpeedButton";
+inline constexpr std::string_view PLAY_BUTTONS = "GUIMenu/MenuViews/PlayView/PlayButtons";
+inline constexpr std::string_view CHAPTER_INFO = "GUIMenu/MenuViews/PlayView/ChapterInfo";
 inline constexpr std::string_view GOLD_TEXT = "GUIMenu/StatusBar/Background/Gold/Text";
 inline constexpr std::string_view GEMS_TEXT = "GUIMenu/StatusBar/Background/Gems/Text";
 inline constexpr std::string_view SUPER_SPEED_TEXT = "GUIMenu/StatusBar/Background/SuperSpeed/Text";
 inline constexpr std::string_view LOADING_BAR = "GUIMenu/LoadingBar";
 inline constexpr std::string_view STATUS_BAR = "GUIMenu/StatusBar";
-inline constexpr std::string_view PLAY_VIEW = "GUIMenu/PlayView";
+inline constexpr std::string_view PLAY_VIEW = "GUIMenu/MenuViews/PlayView";
+inline constexpr std::string_view MENU_BUTTONS = "GUIMenu/MenuButtons";
+inline constexpr std::string_view SKIP_TUTORIAL_BUTTON = "GUIMenu/SkipTutorialButton";
+// The tab buttons and the views by tab, in tab order.
+inline constexpr std::string_view TAB_BUTTONS[] = {
+    "GUIMenu/MenuButtons/BottomBar/StoreTab", "GUIMenu/MenuButtons/BottomBar/CardsTab",
+    "GUIMenu/MenuButtons/BottomBar/PlayTab", "GUIMenu/MenuButtons/BottomBar/UpgradesTab",
+    "GUIMenu/MenuButtons/BottomBar/EquipmentTab"};
+inline constexpr std::string_view VIEWS[] = {"GUIMenu/MenuViews/StoreView", "GUIMenu/MenuViews/CardsView",
+                                             "GUIMenu/MenuViews/PlayView", "GUIMenu/MenuViews/UpgradesView",
+                                             "GUIMenu/MenuViews/EquipmentView"};
 
 inline Kav::Metagame::GUI::MenuScreenLayout ShippedMenuScreenLayout()
 {
@@ -46,6 +60,7 @@ protected:
     static constexpr double MENU_SHOWN_SECONDS = 1.6;
 
     Kav::Metagame::GUI::MenuScreenLayout Layout = ShippedMenuScreenLayout();
+    Kav::Core::CoreSettings Core;
 
     MenuScreenFixture()
     {
@@ -54,7 +69,7 @@ protected:
         Kav::Core::GUI::GUIGroup::ResetScreenWidth();
         Kav::Core::GUI::GUIScreenTransition::ResetFirstStart();
         Engine().RegisterScene(MENU_SCENE, [this](Eng::Engine& engine) {
-            Kav::Metagame::BuildMenuScene(engine, Content, nullptr, nullptr, &Layout);
+            Kav::Metagame::BuildMenuScene(engine, Content, nullptr, nullptr, &Layout, &Core);
         });
     }
 

@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "LoadingBar.Fill.Color[2]: expected a number from 0 to 1"},
         BadLayoutCase{"FontSizeZero", R"("FontSize": 96)", R"("FontSize": 0)",
                       "PlayButton.Label.FontSize: expected a number greater than 0"},
+        BadLayoutCase{"TabLabelNotText", R"("Label": "Store")", R"("Label": 3)", "Tabs[0].Label: expected a string"},
         BadLayoutCase{"SpriteNotAName", R"("Sprite": "GemIcon")", R"("Sprite": false)",
                       "Gems.Icon.Sprite: expected a string"}),
     [](const ::testing::TestParamInfo<BadLayoutCase>& info) { return std::string(info.param.Name); });

@@ -5,6 +5,7 @@
 
 #include "metagame/currencies/PlayerData.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/tutorial/MetagameTutorial.h"
 
 #include <functional>
 #include <ostream>
@@ -114,8 +115,13 @@ struct TutorialCase {
     bool StatusBar;
 };
 
-// A fresh engine per case: the registry and the first start are once per process.
-class TutorialPhaseScreenTest : public MenuScreenFixture, public ::testing::WithParamInterface<TutorialCase> {};
+// A fresh engine per case: the registry and the first start are once per process. The menu
+// tutorial's stand-in stays pending, as the guided tutorial would be.
+class TutorialPhaseScreenTest : public MenuScreenFixture, public ::testing::WithParamInterface<TutorialCase> {
+protected:
+    TutorialPhaseScreenTest() { Kav::Metagame::Tutorial::MetagameTutorial::StandInFinishesAtOnce = false; }
+    ~TutorialPhaseScreenTest() override { Kav::Metagame::Tutorial::MetagameTutorial::StandInFinishesAtOnce = true; }
+};
 
 TEST_P(TutorialPhaseScreenTest, TheStatusBarWaitsUntilTheMenuTutorialIsBehindThePlayer)
 {
