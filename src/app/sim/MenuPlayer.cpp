@@ -86,13 +86,13 @@ void MenuPlayer::BeginVisit()
     m_PopupPending = false;
     m_RunRequested = false;
     m_SuperSpeedUsed = false;
-    m_BoughtThroughPanel = false;
     m_GoldSpent = 0;
     m_RewardsClaimed = 0;
     m_RewardGold = 0;
     m_UpgradesBought = 0;
     m_LocksBought = 0;
     m_PopupSteps = 0;
+    m_PanelPurchases = 0;
 }
 
 void MenuPlayer::Act(Eng::Engine& engine)
@@ -189,7 +189,7 @@ bool MenuPlayer::BuyStat(Eng::Engine& engine, e_TowerStats id)
     if (Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine))
             if (Gameplay::GUI::GUIStatUpgrade* cell = FindRow(panel->GetTransform(), *stat)) {
                 cell->OnUpgradeButton();
-                m_BoughtThroughPanel = true;
+                m_PanelPurchases += stat->Level() > level ? 1 : 0;
                 return stat->Level() > level;
             }
     if (!stats.CanUpgradeStat(stat->GetPrice(e_PriceType::Gold)) || stat->IsMaxed())
@@ -214,7 +214,7 @@ bool MenuPlayer::BuyLock(Eng::Engine& engine, int32_t category)
                     panel->GetTransform().Find(std::string("Pages/") + CATEGORY_PAGES[index] + "/List/Lock"))
                 if (auto* lock = widget->GetGameObject().GetComponent<Gameplay::GUI::GUIUpgradeLock>()) {
                     lock->OnUnlockButton();
-                    m_BoughtThroughPanel = true;
+                    m_PanelPurchases += *bought[index] > count ? 1 : 0;
                     return *bought[index] > count;
                 }
     (*locks[index])[static_cast<std::size_t>(count)].UnlockUpgrade(static_cast<UpgradeLock::e_LockType>(category));
@@ -230,11 +230,19 @@ bool MenuPlayer::WantsSuperSpeed() const
 
 void MenuPlayer::UseSuperSpeed()
 {
-    // The offer's own operations: one charge, the choice for the next run, the run.
-    PersistantData::GetPlayerData().AddSuperSpeed(-1, Metagame::e_GAItemType::Gameplay, "UseSuperSpeed");
+    Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance;
+    if (Metagame::GUISuperSpeedPopup* popup = Metagame::GUI::GUIMenuManager::SuperSpeedPopup; menu && popup) {
+        // The play-with-super-speed button opens the offer; Use takes a charge and loads the run.
+        menu->OnSuperSuperPlayButton();
+        popup->OnUseSuperSpeedButton();
+        return;
+    }
+    // A menu without the offer's popup: the same operations.
+    PersistantData::GetPlayerData().AddSuperSpeed(-1, Metagame::e_GAItemType::Gameplay,
+                                                  Metagame::GUISuperSpeedPopup::USE_ITEM_ID);
     PersistantData::GetProgressionSettings().SuperSpeedSettings.ActivateSuperSpeedUsage();
-    if (Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance)
-        menu->LoadGameplayScene();
+    if (Metagame::MetagameManager* manager = Metagame::MetagameManager::Instance)
+        manager->LoadGameplayScene();
 }
 
 bool MenuPlayer::StartRun(Eng::Engine& engine)
@@ -254,6 +262,11 @@ bool MenuPlayer::StartRun(Eng::Engine& engine)
             manager->LoadGameplayScene();
         }
     }
+    // Play opens the offer once per process while super speed is unlocked. The player did not want
+    // it (no charge, or the first chapter): closing it presses Play again, for a normal run.
+    if (Metagame::GUISuperSpeedPopup* popup = Metagame::GUI::GUIMenuManager::SuperSpeedPopup;
+        popup && popup->PlayButtonOnClose() && popup->PopupVisible())
+        popup->OnCloseButton();
     return true;
 }
 

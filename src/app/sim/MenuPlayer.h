@@ -64,8 +64,9 @@ public:
     int32_t PopupSteps() const { return m_PopupSteps; }
     // The next run was asked for with super speed.
     bool SuperSpeedUsed() const { return m_SuperSpeedUsed; }
-    // The menu's upgrade panel took the purchases (rows and locks pressed), not the stat set.
-    bool BoughtThroughPanel() const { return m_BoughtThroughPanel; }
+    // Purchases made by pressing the menu's upgrade panel (its rows and lock widgets) rather than
+    // through the stat set.
+    int32_t PanelPurchases() const { return m_PanelPurchases; }
 
 private:
     void ClaimRewards();
@@ -83,13 +84,13 @@ private:
     bool m_PopupPending = false;
     bool m_RunRequested = false;
     bool m_SuperSpeedUsed = false;
-    bool m_BoughtThroughPanel = false;
     int32_t m_GoldSpent = 0;
     int32_t m_RewardsClaimed = 0;
     int32_t m_RewardGold = 0;
     int32_t m_UpgradesBought = 0;
     int32_t m_LocksBought = 0;
     int32_t m_PopupSteps = 0;
+    int32_t m_PanelPurchases = 0;
 };
 
 } // namespace Kav::App::Sim

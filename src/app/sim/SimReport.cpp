@@ -25,6 +25,7 @@ void AddVisit(nlohmann::ordered_json& out, const SimMenuVisit& visit)
     out["rewardGold"] = visit.RewardGold;
     out["permanentUpgradesBought"] = visit.PermanentUpgradesBought;
     out["locksBought"] = visit.LocksBought;
+    out["panelPurchases"] = visit.PanelPurchases;
     out["goldAfterMenu"] = visit.GoldAfterMenu;
     out["menuGameSeconds"] = Rounded(visit.GameSeconds);
     out["menuWallSeconds"] = visit.WallSeconds;
@@ -68,6 +69,7 @@ std::string SimReport::Json(const Simulator::Settings& settings, const SimMenuVi
             {"maxLevelReached", run.MaxLevelReached},
             {"chapterReached", run.ChapterReached},
             {"superSpeed", run.SuperSpeed},
+            {"startingUpgradeLevels", run.StartingUpgradeLevels},
             {"kills", run.Kills},
             {"bosses", run.Bosses},
             {"collectedGold", run.CollectedGold},

@@ -15,6 +15,8 @@ struct SimMenuVisit {
     int32_t RewardGold = 0;
     int32_t PermanentUpgradesBought = 0;
     int32_t LocksBought = 0;
+    // Those of the purchases made by pressing the menu's upgrade panel.
+    int32_t PanelPurchases = 0;
     // The gold balance when the menu player was done.
     int32_t GoldAfterMenu = 0;
     double GameSeconds = 0.0;
@@ -30,6 +32,9 @@ struct SimRunResult {
     int32_t ChapterReached = 0;
     // The run started with super speed.
     bool SuperSpeed = false;
+    // The levels of the fourteen upgradable stats added up, as the run started: the permanent
+    // levels bought in the menu so far (14 on a fresh save).
+    int32_t StartingUpgradeLevels = 0;
     int32_t Kills = 0;
     int32_t Bosses = 0;
     int32_t CollectedGold = 0;

@@ -6,6 +6,7 @@
 #include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunSceneBuilder.h"
+#include "gameplay/towers/AdvancedStatTower.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/currencies/PlayerData.h"
 #include "metagame/data/GameData.h"
@@ -55,7 +56,8 @@ Simulator::Simulator(const GameContent& content, Platform::IPreferenceStore& sav
     config.Seed = m_Settings.Seed;
     m_Engine = std::make_unique<Eng::Engine>(config);
     m_Engine->RegisterScene(Metagame::MENU_SCENE_INDEX, [this](Eng::Engine& engine) {
-        Metagame::BuildMenuScene(engine, m_Content.Run, nullptr, &m_Content.Audio, &m_Content.MenuScreen);
+        Metagame::BuildMenuScene(engine, m_Content.Run, nullptr, &m_Content.Audio, &m_Content.MenuScreen,
+                                 &m_Content.Core);
     });
     m_Engine->RegisterScene(Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
         Gameplay::BuildRunScene(engine, m_Content.Run, &m_Content.Audio);
@@ -106,6 +108,12 @@ SimRunResult Simulator::PlayRun()
         return result;
     const auto wallStart = Clock::now();
     auto lastProgress = wallStart;
+    if (Metagame::PersistantData::Instance) {
+        Metagame::Towers::TowerStats& stats = Metagame::PersistantData::GetTowerStats();
+        for (int32_t stat = 0; stat < Metagame::Towers::UPGRADABLE_TOWER_STAT_COUNT; ++stat)
+            if (const auto* upgradable = stats.GetUpgradableStat(static_cast<Metagame::Towers::e_TowerStats>(stat)))
+                result.StartingUpgradeLevels += upgradable->Level();
+    }
 
     const double gameStart = m_Engine->Time();
     const float goldAtStart = Metagame::PersistantData::Instance ? Metagame::PersistantData::GetPlayerData().Gold.Value
@@ -185,6 +193,7 @@ void Simulator::RecordVisit(SimMenuVisit& visit, double gameStart, Clock::time_p
     visit.RewardGold = m_MenuPlayer.RewardGold();
     visit.PermanentUpgradesBought = m_MenuPlayer.UpgradesBought();
     visit.LocksBought = m_MenuPlayer.LocksBought();
+    visit.PanelPurchases = m_MenuPlayer.PanelPurchases();
     if (Metagame::PersistantData::Instance)
         visit.GoldAfterMenu = Rounded(Metagame::PersistantData::GetPlayerData().Gold.Value);
     visit.GameSeconds = m_Engine->Time() - gameStart;
