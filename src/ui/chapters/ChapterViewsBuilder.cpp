@@ -13,6 +13,7 @@
 #include "ui/chapters/GUIChapterReward.h"
 #include "ui/chapters/GUIChapterSelectionView.h"
 #include "ui/chapters/GUILevelUnlockedPopup.h"
+#include "ui/chapters/GUISwipeArea.h"
 #include "ui/core/GUIGroup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
@@ -109,6 +110,8 @@ private:
     {
         const ChapterProgressInfoLayout& layout = m_Layout.ProgressInfo;
         Eng::GameObject& root = Rect(playView, "ChapterProgressInfo", layout.Rect);
+        // The tab swipes start anywhere on the play view.
+        root.AddComponent<GUISwipeArea>();
         GUIChapterProgressInfo::Widgets widgets;
 
         Eng::Button& selection = Button(root, "ChapterSelectionButton", layout.Card.Background);
@@ -169,6 +172,8 @@ private:
         Eng::RectTransform& rootRect = Eng::CreateUiObject(m_Engine, "ChapterSelectionView", chapterSelection);
         rootRect.StretchToParent();
         Eng::GameObject& root = rootRect.GetGameObject();
+        // A swipe turns the book's page wherever it starts.
+        root.AddComponent<GUISwipeArea>();
         GUIChapterSelectionView::Widgets widgets;
 
         Eng::GameObject& ring = Rect(root, "Ring", layout.Ring.Rect);

@@ -9,10 +9,12 @@
 // Widget paths under the given parents: "ChapterProgressInfo/ChapterSelectionButton" (the card,
 // with "Label/Name", "Index", "Length"), ".../BestLevel", ".../RewardGroup/RewardButton" (with
 // "Icon", "Text"); "ChapterSelectionView/Ring/Card<0..2>", ".../Description",
-// ".../Unlocked/Reward<0..2>" (with "Chest", "ClaimedMark", "Level", "Highlight"),
+// ".../Unlocked/Reward<0..2>" (with "Highlight" and "Button/Chest", "Button/ClaimedMark",
+// "Button/Level"),
 // ".../Locked/Text", ".../PreviousPage", ".../NextPage", ".../BackButton"; the popups
 // "LevelUnlockedPopup", "SuperSpeedPopup", "SuperSpeedUnlockedPopup", each with "Backdrop" and
-// "Window".
+// "Window". The progress info and the book screen take the drags over them, so that a swipe that
+// starts on one of their buttons does not also press it (GUISwipeArea).
 
 #include "engine/Object.h"
 #include "ui/chapters/ChapterViewsLayout.h"

@@ -4,8 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "metagame/progression/ChapterRewardData.h"
 #include "ui/core/GUICore.h"
+#include "ui/menu/GUIMenuManager.h"
 
 namespace Kav::Metagame::GUI {
 
@@ -38,10 +41,31 @@ void GUIChapterReward::SetupChapterReward(Progression::ChapterRewardData& reward
     }
 }
 
+Eng::Vector2 GUIChapterReward::PositionOnCanvas() const
+{
+    // The menu places its messages in the root canvas's units, about its centre.
+    const Eng::RectTransform* own = GetComponent<Eng::RectTransform>();
+    const Eng::Transform* root = &GetTransform();
+    while (root->Parent())
+        root = root->Parent();
+    const auto* canvas = root->GetGameObject().GetComponent<Eng::RectTransform>();
+    if (!own || !canvas)
+        return {};
+    return canvas->ScreenToLocal(own->WorldCenter()).value_or(Eng::Vector2{});
+}
+
 void GUIChapterReward::OnChapterRewardButton()
 {
     Progression::ChapterRewardData* reward = m_Reward;
-    if (!reward || reward->State() != e_ChapterRewardState::Claimable)
+    if (!reward)
+        return;
+    if (reward->State() == e_ChapterRewardState::Locked) {
+        // A tap on a locked reward says what it waits for.
+        if (GUIMenuManager* menu = GUIMenuManager::Instance)
+            menu->ShowFloatingTextNegative(PositionOnCanvas(), LOCKED_PREFIX + std::to_string(reward->RequiredLevel));
+        return;
+    }
+    if (reward->State() != e_ChapterRewardState::Claimable)
         return;
     reward->ClaimChapterReward();
     SetupChapterReward(*reward);

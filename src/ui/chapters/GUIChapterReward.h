@@ -2,10 +2,12 @@
 // One reward button of the chapter book screen: the level it needs ("Level<br>25"), its chest and
 // its state (locked: plain; claimable: highlighted; claimed: a mark and a grey chest). A tap
 // claims a claimable reward, which pays it through the reward popup, and shows the new state.
-// The book screen sets it up with the shown chapter's rewards; taps arrive in the input phase.
+// A tap on a locked reward shows the menu's short message of what it waits for. The book screen
+// sets it up with the shown chapter's rewards; taps arrive in the input phase.
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 #include <string>
@@ -25,6 +27,7 @@ namespace Kav::Metagame::GUI {
 class GUIChapterReward : public Eng::Behaviour {
 public:
     static constexpr const char* LEVEL_PREFIX = "Level<br>";
+    static constexpr const char* LOCKED_PREFIX = "Beat Level ";
     // The last of a chapter's three rewards shows the chapter's end chest.
     static constexpr int32_t END_CHEST_REWARD_INDEX = 2;
 
@@ -51,6 +54,7 @@ public:
 
 private:
     void BindButton();
+    Eng::Vector2 PositionOnCanvas() const;
 
     Widgets m_Widgets;
     Progression::ChapterRewardData* m_Reward = nullptr;

@@ -107,6 +107,22 @@ TEST_F(ChapterProgressInfoTest, TheRewardButtonOpensTheBookAtTheChapterOwningThe
     EXPECT_EQ(Book().CurrentBookChapter(), 1);
 }
 
+TEST_F(ChapterProgressInfoTest, ATapOnTheCardOpensTheBookAndASwipeOverItDoesNot)
+{
+    LaunchToViews();
+    ASSERT_TRUE(LiveMenuCameraIs("MenuCamera"));
+    // Across the card and lifted still on it, as a tab swipe over the top of the play tab is.
+    const auto centre = KavTest::WidgetCenter(Engine(), CARD);
+    ASSERT_TRUE(centre);
+    KavTest::Drag(Engine(), {centre->x + 300.0f, centre->y}, {centre->x - 300.0f, centre->y}, 0.2);
+    Advance(0.2);
+    EXPECT_TRUE(LiveMenuCameraIs("MenuCamera")) << "the swipe is the menu's, not a press of the card";
+
+    ASSERT_TRUE(KavTest::Tap(Engine(), CARD));
+    Advance(0.2);
+    EXPECT_TRUE(LiveMenuCameraIs("BookOpenCamera"));
+}
+
 class ChapterUnlockedTest : public ChapterProgressInfoTest {
 protected:
     // A run that reaches the given best level, and back to the menu.

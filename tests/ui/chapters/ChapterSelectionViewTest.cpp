@@ -161,9 +161,14 @@ TEST_F(ChapterSelectionViewTest, ARewardButtonClaimsOnlyAClaimableRewardAndThenS
     EXPECT_EQ(Widget<Eng::Image>(Path(RewardPath(2), "Button/Chest"))->Sprite(), "ChapterEndChestIcon");
     const float gold = Gold();
 
+    // A finger that moves on the button, lifted still on it: a swipe turns pages, it claims nothing.
+    ASSERT_TRUE(KavTest::Swipe(Engine(), Path(RewardPath(0), "Button"), {100.0f, 0.0f}, 0.2));
+    EXPECT_EQ(rewards[0].State(), e_ChapterRewardState::Claimable);
+
     ASSERT_TRUE(KavTest::Tap(Engine(), Path(RewardPath(1), "Button")));
     EXPECT_EQ(rewards[1].State(), e_ChapterRewardState::Locked);
     EXPECT_FLOAT_EQ(Gold(), gold) << "a locked reward pays nothing";
+    EXPECT_EQ(Menu()->LastFloatingText(), "Beat Level 2") << "it says what it waits for";
 
     ASSERT_TRUE(KavTest::Tap(Engine(), Path(RewardPath(0), "Button")));
     EXPECT_EQ(rewards[0].State(), e_ChapterRewardState::Claimed);
