@@ -6,7 +6,9 @@
 
 #include "core/systems/FormatNumber.h"
 #include "core/systems/SwipeSystem.h"
+#include "gameplay/run/RunContent.h"
 #include "metagame/currencies/PlayerData.h"
+#include "metagame/menu/MenuSceneManager.h"
 #include "metagame/data/GameData.h"
 #include "metagame/progression/ChapterRewardData.h"
 #include "metagame/progression/ProgressionSettings.h"
@@ -15,6 +17,7 @@
 #include "ui/core/GUIPopupWindow.h"
 #include "ui/menu/GUIMenuPanelButton.h"
 #include "ui/rewards/GUIRewardPopup.h"
+#include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
 
@@ -38,9 +41,12 @@ constexpr int32_t DEFENSIVE = 1;
 constexpr int32_t MONEY = 2;
 // A tab's slide and the badge's move, with a margin.
 constexpr double SLIDE_SECONDS = 0.3;
-// A point of the screen (pixels) that no widget of the views takes: between the upgrade panel
-// and the status bar.
+// A row of the screen (pixels) above the upgrade panel and through the play tab's chapter card.
+// The swipes start beside the card: a finger that goes down and up on the card (a button) opens
+// the book.
 constexpr float SWIPE_Y = 1650.0f;
+constexpr float SWIPE_EDGE_X = 40.0f;
+constexpr float SWIPE_LENGTH = 640.0f;
 
 std::size_t Index(e_MenuViews view) { return static_cast<std::size_t>(view); }
 
@@ -72,8 +78,12 @@ protected:
     {
         ASSERT_TRUE(KavTest::Tap(Engine(), TAB_BUTTONS[Index(view)]));
     }
-    void SwipeLeft() { KavTest::Drag(Engine(), {840.0f, SWIPE_Y}, {240.0f, SWIPE_Y}, 0.2); }
-    void SwipeRight() { KavTest::Drag(Engine(), {240.0f, SWIPE_Y}, {840.0f, SWIPE_Y}, 0.2); }
+    void SwipeLeft()
+    {
+        const float right = Engine().Input().ScreenWidth() - SWIPE_EDGE_X;
+        KavTest::Drag(Engine(), {right, SWIPE_Y}, {right - SWIPE_LENGTH, SWIPE_Y}, 0.2);
+    }
+    void SwipeRight() { KavTest::Drag(Engine(), {SWIPE_EDGE_X, SWIPE_Y}, {SWIPE_EDGE_X + SWIPE_LENGTH, SWIPE_Y}, 0.2); }
 
     float ViewX(e_MenuViews view)
     {
@@ -333,13 +343,16 @@ INSTANTIATE_TEST_SUITE_P(Keys, StoreBadgeTest,
 
 TEST_F(MenuNavigationTest, AClaimableChapterRewardShowsOnThePlayTab)
 {
-    // Far enough into the first chapter for its first reward.
-    Store().SetInt("maxReachedLevel", 40);
+    // The shipped chapters with their rewards; the best level past the first one's.
+    const std::string error = Kav::Gameplay::LoadRunContent(CONTENT_DIR, Content);
+    ASSERT_TRUE(error.empty()) << error;
+    const auto& firstRewards = Content.Progression.AllChapters.at(0).ChapterRewards;
+    ASSERT_FALSE(firstRewards.empty());
+    Store().SetInt("maxReachedLevel", firstRewards.front().RequiredLevel + 1);
     LaunchToPlayScreen();
     const Kav::Metagame::Progression::ChapterRewardData* reward =
         PersistantData::GetProgressionSettings().CurrentRewardData();
-    if (!reward)
-        GTEST_SKIP() << "the chapter rewards are not in this build yet";
+    ASSERT_NE(reward, nullptr);
     ASSERT_EQ(reward->State(), Kav::Metagame::Progression::e_ChapterRewardState::Claimable);
     EXPECT_EQ(Menu()->PlayBadge(), 1);
     EXPECT_TRUE(BadgeShown(e_MenuViews::Play));
@@ -419,6 +432,105 @@ TEST_F(MenuNavigationTest, RarityColoursComeFromTheLayoutWithCommonForAnyOtherNu
         EXPECT_EQ(Menu()->GetTextColorByRarity(c.Rarity), Layout.RarityTextColors[c.Colour]) << c.Rarity;
         EXPECT_EQ(Menu()->GetBackgroundColorByRarity(c.Rarity), Layout.RarityBackgroundColors[c.Colour]) << c.Rarity;
     }
+}
+
+TEST_F(MenuNavigationTest, TheChapterBookTakesOverTheScreenAndTheSwipesUntilClosed)
+{
+    const std::string error = Kav::Gameplay::LoadRunContent(CONTENT_DIR, Content);
+    ASSERT_TRUE(error.empty()) << error;
+    // The second chapter unlocked, so that the book has a page to turn back to.
+    Store().SetInt("maxReachedLevel", Content.Progression.LevelsBefore(1) + 1);
+    LaunchToPlayScreen();
+    const Kav::Metagame::MenuSceneManager* book = Kav::Metagame::MetagameManager::MenuSceneManager.Get();
+    ASSERT_NE(book, nullptr);
+    const int32_t page = book->CurrentBookChapter();
+
+    ASSERT_TRUE(KavTest::Tap(Engine(), std::string(CHAPTER_INFO) + "/ChapterProgressInfo/ChapterSelectionButton"));
+    Advance(SLIDE_SECONDS);
+    EXPECT_TRUE(Menu()->ChapterSelectionActive());
+    EXPECT_TRUE(GroupShown("GUIMenu/ChapterSelection"));
+    EXPECT_FALSE(GroupShown(MENU_BUTTONS));
+    EXPECT_FALSE(GroupShown(PLAY_VIEW));
+    EXPECT_TRUE(LiveMenuCameraIs("BookOpenCamera"));
+
+    // The book turns its pages once its background has dimmed.
+    Advance(1.5);
+    SwipeRight();
+    Advance(1.0);
+    EXPECT_EQ(Current(), e_MenuViews::Play) << "the swipe turned the page, not the tab";
+    EXPECT_NE(book->CurrentBookChapter(), page);
+
+    Menu()->CloseChapterSelectionView();
+    Advance(SLIDE_SECONDS);
+    EXPECT_FALSE(Menu()->ChapterSelectionActive());
+    EXPECT_FALSE(GroupShown("GUIMenu/ChapterSelection"));
+    EXPECT_TRUE(GroupShown(MENU_BUTTONS));
+    EXPECT_TRUE(GroupShown(PLAY_VIEW));
+    EXPECT_TRUE(LiveMenuCameraIs("MenuCamera"));
+}
+
+// Super speed unlocked: the Play button offers it once per process, and closing the offer plays.
+class SuperSpeedPlayTest : public MenuNavigationTest {
+protected:
+    // The best level that unlocks super speed, with the shipped chapters.
+    void LaunchUnlocked()
+    {
+        const std::string error = Kav::Gameplay::LoadRunContent(CONTENT_DIR, Content);
+        ASSERT_TRUE(error.empty()) << error;
+        Store().SetInt("maxReachedLevel", Content.Progression.SuperSpeedSettings.UnlocksWhenReachingLevel);
+        LaunchToPlayScreen();
+        ASSERT_TRUE(PersistantData::GetProgressionSettings().SuperSpeedSettings.IsUnlocked());
+        ASSERT_NE(GUIMenuManager::SuperSpeedPopup, nullptr);
+    }
+    static bool OfferShown()
+    {
+        return GUIMenuManager::SuperSpeedPopup && GUIMenuManager::SuperSpeedPopup->PopupVisible();
+    }
+};
+
+TEST_F(SuperSpeedPlayTest, PlayOffersSuperSpeedOnceAndClosingTheOfferStartsTheRun)
+{
+    LaunchUnlocked();
+    EXPECT_TRUE(Engine().Find(PLAY_SUPER_SPEED_BUTTON)->ActiveInHierarchy());
+    ASSERT_TRUE(KavTest::Tap(Engine(), PLAY_BUTTON));
+    Advance(SLIDE_SECONDS);
+    ASSERT_TRUE(OfferShown());
+    EXPECT_EQ(Engine().ActiveScene(), MENU_SCENE);
+
+    GUIMenuManager::SuperSpeedPopup->OnCloseButton();
+    Advance(0.5);
+    ASSERT_EQ(Engine().ActiveScene(), RUN_SCENE) << "the offer closed into a normal run";
+
+    LeaveRun();
+    Advance(MENU_SHOWN_SECONDS);
+    ASSERT_TRUE(PersistantData::GetProgressionSettings().SuperSpeedSettings.IsUnlocked());
+    ASSERT_TRUE(KavTest::Tap(Engine(), PLAY_BUTTON));
+    EXPECT_FALSE(OfferShown()) << "offered once per process";
+    Advance(0.5);
+    EXPECT_EQ(Engine().ActiveScene(), RUN_SCENE);
+}
+
+TEST_F(SuperSpeedPlayTest, PlayWithSuperSpeedOpensTheOfferWithoutPlayingOnClose)
+{
+    LaunchUnlocked();
+    ASSERT_TRUE(KavTest::Tap(Engine(), PLAY_SUPER_SPEED_BUTTON));
+    Advance(SLIDE_SECONDS);
+    ASSERT_TRUE(OfferShown());
+    GUIMenuManager::SuperSpeedPopup->OnCloseButton();
+    Advance(0.5);
+    EXPECT_EQ(Engine().ActiveScene(), MENU_SCENE);
+    ASSERT_TRUE(KavTest::Tap(Engine(), PLAY_BUTTON));
+    Advance(0.5);
+    EXPECT_EQ(Engine().ActiveScene(), RUN_SCENE) << "the offer was made: Play plays";
+}
+
+TEST_F(MenuNavigationTest, WithSuperSpeedLockedTheSuperSpeedPlayButtonIsHidden)
+{
+    LaunchToPlayScreen();
+    EXPECT_FALSE(Engine().Find(PLAY_SUPER_SPEED_BUTTON)->ActiveInHierarchy());
+    ASSERT_TRUE(KavTest::Tap(Engine(), PLAY_BUTTON));
+    Advance(0.5);
+    EXPECT_EQ(Engine().ActiveScene(), RUN_SCENE);
 }
 
 // The status bar and the upgrade panel hear the same gold.
