@@ -122,7 +122,8 @@ TEST_F(SimMenuLoopTest, ClaimableChapterRewardsAreClaimedAndTheirGoldLandsInTheB
     const int rewardGold = rewards[0].Gold + rewards[1].Gold;
     ASSERT_GT(rewardGold, 0);
 
-    Sim().PlayRun();
+    // The menu starts the run only once the reward popup has been stepped through.
+    ASSERT_TRUE(Sim().PlayRun().Finished);
     const Kav::App::Sim::SimMenuVisit& visit = Sim().FirstVisit();
     EXPECT_EQ(visit.RewardsClaimed, 2);
     EXPECT_EQ(visit.RewardGold, rewardGold);

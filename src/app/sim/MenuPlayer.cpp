@@ -23,7 +23,6 @@
 
 #include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string>
 
@@ -66,6 +65,21 @@ Gameplay::GUI::GUIUpgradesView* MenuPanel(const Eng::Engine& engine)
     if (!panel || engine.ActiveScene() != Metagame::MENU_SCENE_INDEX || panel->IsDestroying())
         return nullptr;
     return panel;
+}
+
+// The bought count and the locks of a category (lock type order).
+int32_t BoughtLocks(const TowerStats& stats, std::size_t category)
+{
+    const std::array<int32_t, UpgradeChoice::CATEGORY_COUNT> bought = {
+        stats.CurrentOffensiveLock, stats.CurrentDefensiveLock, stats.CurrentMoneyLock};
+    return bought.at(category);
+}
+
+const std::vector<UpgradeLock>& Locks(const TowerStats& stats, std::size_t category)
+{
+    const std::array<const std::vector<UpgradeLock>*, UpgradeChoice::CATEGORY_COUNT> locks = {
+        &stats.OffensiveLocks, &stats.DefensiveLocks, &stats.MoneyLocks};
+    return *locks.at(category);
 }
 
 Gameplay::GUI::GUIStatUpgrade* FindRow(const Eng::Transform& at, const AdvancedStatTower& stat)
@@ -141,30 +155,26 @@ void MenuPlayer::BuyUpgrades(Eng::Engine& engine)
 {
     TowerStats& stats = PersistantData::GetTowerStats();
     const Metagame::PlayerData& player = PersistantData::GetPlayerData();
-    const std::array<int32_t*, UpgradeChoice::CATEGORY_COUNT> bought = {
-        &stats.CurrentOffensiveLock, &stats.CurrentDefensiveLock, &stats.CurrentMoneyLock};
-    const std::array<const std::vector<UpgradeLock>*, UpgradeChoice::CATEGORY_COUNT> locks = {
-        &stats.OffensiveLocks, &stats.DefensiveLocks, &stats.MoneyLocks};
-
     for (int32_t purchase = 0; purchase < MAX_PURCHASES_PER_VISIT; ++purchase) {
         // The best row and the best lock, by weighted price.
         const UpgradeChoice::Pick row = m_Choice.Best(stats, e_PriceType::Gold);
         float price = row ? row.Stat->GetPrice(e_PriceType::Gold) : 0.0f;
         float score = row ? row.Score : std::numeric_limits<float>::infinity();
         int32_t lockCategory = -1;
-        for (int32_t category = 0; category < UpgradeChoice::CATEGORY_COUNT; ++category) {
-            const auto next = static_cast<std::size_t>(*bought[static_cast<std::size_t>(category)]);
-            const auto& list = *locks[static_cast<std::size_t>(category)];
+        for (std::size_t category = 0; category < UpgradeChoice::CATEGORY_COUNT; ++category) {
+            const auto next = static_cast<std::size_t>(BoughtLocks(stats, category));
+            const std::vector<UpgradeLock>& locks = Locks(stats, category);
             // A lock that would reveal no line of the panel is not worth its gold.
-            if (next >= list.size() || next + 1 >= m_Choice.PanelLines()[static_cast<std::size_t>(category)].size())
+            if (next >= locks.size() || next + 1 >= m_Choice.PanelLines()[category].size())
                 continue;
-            const float lockScore = static_cast<float>(list[next].Price) * m_Settings.LockWeight;
+            const float lockScore = static_cast<float>(locks[next].Price) * m_Settings.LockWeight;
             if (lockScore < score) {
                 score = lockScore;
-                price = static_cast<float>(list[next].Price);
-                lockCategory = category;
+                price = static_cast<float>(locks[next].Price);
+                lockCategory = static_cast<int32_t>(category);
             }
         }
+        // Saving for the best one.
         if ((!row && lockCategory < 0) || !player.HasEnoughGold(price))
             return;
         const float before = Gold();
@@ -186,12 +196,12 @@ bool MenuPlayer::BuyStat(Eng::Engine& engine, e_TowerStats id)
     if (!stat)
         return false;
     const int32_t level = stat->Level();
-    if (Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine))
-            if (Gameplay::GUI::GUIStatUpgrade* cell = FindRow(panel->GetTransform(), *stat)) {
-                cell->OnUpgradeButton();
-                m_PanelPurchases += stat->Level() > level ? 1 : 0;
-                return stat->Level() > level;
-            }
+    Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine);
+    if (Gameplay::GUI::GUIStatUpgrade* cell = panel ? FindRow(panel->GetTransform(), *stat) : nullptr) {
+        cell->OnUpgradeButton();
+        m_PanelPurchases += stat->Level() > level ? 1 : 0;
+        return stat->Level() > level;
+    }
     if (!stats.CanUpgradeStat(stat->GetPrice(e_PriceType::Gold)) || stat->IsMaxed())
         return false;
     stats.UpgradeStat(*stat, e_PriceType::Gold);
@@ -201,24 +211,21 @@ bool MenuPlayer::BuyStat(Eng::Engine& engine, e_TowerStats id)
 bool MenuPlayer::BuyLock(Eng::Engine& engine, int32_t category)
 {
     TowerStats& stats = PersistantData::GetTowerStats();
-    const std::array<int32_t*, UpgradeChoice::CATEGORY_COUNT> bought = {
-        &stats.CurrentOffensiveLock, &stats.CurrentDefensiveLock, &stats.CurrentMoneyLock};
-    const std::array<const std::vector<UpgradeLock>*, UpgradeChoice::CATEGORY_COUNT> locks = {
-        &stats.OffensiveLocks, &stats.DefensiveLocks, &stats.MoneyLocks};
     const auto index = static_cast<std::size_t>(category);
-    const int32_t count = *bought[index];
-    if (count < 0 || static_cast<std::size_t>(count) >= locks[index]->size())
+    const int32_t count = BoughtLocks(stats, index);
+    const std::vector<UpgradeLock>& locks = Locks(stats, index);
+    if (count < 0 || static_cast<std::size_t>(count) >= locks.size())
         return false;
-    if (Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine))
-            if (Eng::Transform* widget =
-                    panel->GetTransform().Find(std::string("Pages/") + CATEGORY_PAGES[index] + "/List/Lock"))
-                if (auto* lock = widget->GetGameObject().GetComponent<Gameplay::GUI::GUIUpgradeLock>()) {
-                    lock->OnUnlockButton();
-                    m_PanelPurchases += *bought[index] > count ? 1 : 0;
-                    return *bought[index] > count;
-                }
-    (*locks[index])[static_cast<std::size_t>(count)].UnlockUpgrade(static_cast<UpgradeLock::e_LockType>(category));
-    return *bought[index] > count;
+    Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine);
+    const Eng::Transform* widget =
+        panel ? panel->GetTransform().Find(std::string("Pages/") + CATEGORY_PAGES[index] + "/List/Lock") : nullptr;
+    if (auto* lock = widget ? widget->GetGameObject().GetComponent<Gameplay::GUI::GUIUpgradeLock>() : nullptr) {
+        lock->OnUnlockButton();
+        m_PanelPurchases += BoughtLocks(stats, index) > count ? 1 : 0;
+        return BoughtLocks(stats, index) > count;
+    }
+    locks[static_cast<std::size_t>(count)].UnlockUpgrade(static_cast<UpgradeLock::e_LockType>(category));
+    return BoughtLocks(stats, index) > count;
 }
 
 bool MenuPlayer::WantsSuperSpeed() const
