@@ -114,6 +114,10 @@ int main(int argc, char** argv)
     for (int64_t run = 0; run < runs; ++run) {
         results.push_back(simulator->PlayRun());
         std::fputc('\n', stderr);
+        // A save past the first run opens the menu before it.
+        const Kav::App::Sim::SimMenuVisit& first = simulator->FirstVisit();
+        if (!json && run == 0 && (first.GoldSpent > 0 || first.RewardsClaimed > 0))
+            std::printf("%s\n", Kav::App::Sim::SimReport::FirstVisitLine(first).c_str());
         if (!json) {
             std::printf("%s\n", Kav::App::Sim::SimReport::TextLine(results.back()).c_str());
             std::fflush(stdout);

@@ -51,6 +51,16 @@ std::string SimReport::TextLine(const SimRunResult& run)
     return line;
 }
 
+std::string SimReport::FirstVisitLine(const SimMenuVisit& visit)
+{
+    char line[256];
+    std::snprintf(line, sizeof(line), "menu before run 1: rewards %d gold, spent %d on %d upgrades and %d locks, %.1f game seconds",
+                  static_cast<int>(visit.RewardGold), static_cast<int>(visit.GoldSpent),
+                  static_cast<int>(visit.PermanentUpgradesBought), static_cast<int>(visit.LocksBought),
+                  visit.GameSeconds);
+    return line;
+}
+
 std::string SimReport::Json(const Simulator::Settings& settings, const SimMenuVisit& firstVisit,
                             const std::vector<SimRunResult>& runs)
 {

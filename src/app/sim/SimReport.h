@@ -15,6 +15,8 @@ public:
     // 612.3, wall seconds 0.812, 754 game seconds per wall second; menu: banked 512, rewards 0 gold,
     // spent 480 on 9 upgrades and 1 locks, 2.1 game seconds"
     static std::string TextLine(const SimRunResult& run);
+    // "menu before run 1: rewards 450 gold, spent 420 on 11 upgrades and 0 locks, 0.5 game seconds"
+    static std::string FirstVisitLine(const SimMenuVisit& visit);
     // {"seed": .., "speed": .., "step": .., "revive": .., "menuBeforeFirstRun": {"goldSpent": .., ...},
     // "runs": [{"run": 1, "levelReached": .., ..., "goldBanked": .., "goldSpent": .., ...}]}. A run's
     // menu fields describe the visit after it.
