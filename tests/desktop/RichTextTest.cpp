@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "+5 <sprite=0><sprite name=GoldIcon><sprite name=\"GemIcon\">",
                  {"+5 ", "[0]", "[GoldIcon]", "[GemIcon]"}},
         RichCase{"StyleTagsVanish", "<b>Max</b> <i>level</i>", {"Max level"}},
+        RichCase{"VerticalOffsetsVanish", "<voffset=0.2em>20</voffset>", {"20"}},
         RichCase{"UnknownOrBrokenTagsStayText",
                  "<wave>a</wave> <color=red>b 1<2 <size=x%>",
                  {"<wave>a</wave> <color=red>b 1<2 <size=x%>"}},

@@ -179,6 +179,31 @@ TEST_F(GameOverTest, ResultsBelowTheBestLevelKeepIt)
     EXPECT_EQ(Store().GetInt("maxReachedLevel"), 9);
 }
 
+TEST_F(GameOverTest, ResultsAtThePreviousBestAreNotANewBest)
+{
+    Store().SetInt("maxReachedLevel", 3);
+    PlayToLevel(3);
+    DieAndWaitForTheOutcome();
+    ASSERT_TRUE(Hud().GameOverPopup().Shown);
+    EXPECT_FALSE(Hud().GameOverPopup().ReachedMaxLevel);
+    EXPECT_FALSE(Run().ReachedMaxLevel());
+    EXPECT_EQ(Store().GetInt("maxReachedLevel"), 3);
+}
+
+TEST_F(GameOverTest, ResultsShownWhileTheOfferIsOpenEndTheOffer)
+{
+    // The simulator's player declines by asking the run controller for the results directly.
+    Store().SetInt("GamesPlayed_1", 5);
+    Store().SetInt("Gold_1", 100);
+    PlayToLevel(3);
+    DieAndWaitForTheOutcome();
+    ASSERT_TRUE(Hud().RevivePopup().Shown);
+    Run().ShowGameOverScreen();
+    EXPECT_FALSE(Hud().RevivePopup().Shown);
+    EXPECT_TRUE(Hud().GameOverPopup().Shown);
+    EXPECT_EQ(Store().GetInt("Gold_1"), 104);
+}
+
 TEST_F(GameOverTest, ResultsAreShownAndBankedOnce)
 {
     Store().SetInt("Gold_1", 100);

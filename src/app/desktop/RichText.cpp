@@ -101,6 +101,9 @@ struct Parser {
     {
         if (std::find(STYLE_TAGS.begin(), STYLE_TAGS.end(), tag) != STYLE_TAGS.end())
             return true;
+        // Vertical nudges of the mobile renderer: the line keeps one baseline here.
+        if (tag.starts_with("voffset=") || tag == "/voffset")
+            return true;
         if (tag == "br") {
             PendingNewLine = true;
             return true;

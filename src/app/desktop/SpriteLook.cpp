@@ -19,6 +19,7 @@ constexpr Entry LOOKS[] = {
     {"0", {e_SpriteShape::Disc, EXP}},
     {"1", {e_SpriteShape::Disc, GOLD}},
     {"2", {e_SpriteShape::Diamond, GEM}},
+    {"3", {e_SpriteShape::Diamond, GEM}},
     {"ExpIcon", {e_SpriteShape::Disc, EXP}},
     {"GoldIcon", {e_SpriteShape::Disc, GOLD}},
     {"GemIcon", {e_SpriteShape::Diamond, GEM}},
@@ -52,6 +53,9 @@ constexpr Entry LOOKS[] = {
     {"RedButton", {e_SpriteShape::Panel, RED_BUTTON}},
     {"UnlockButton", {e_SpriteShape::Panel, {0.95f, 0.6f, 0.2f, 1.0f}}},
     {"SkipButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
+    {"BlueButton", {e_SpriteShape::Panel, {0.25f, 0.5f, 0.9f, 1.0f}}},
+    {"NewBestRibbon", {e_SpriteShape::Panel, {0.9f, 0.25f, 0.3f, 1.0f}}},
+    {"BonusGoldIcon", {e_SpriteShape::Disc, GOLD}},
     {"InfoButton", {e_SpriteShape::Disc, {0.3f, 0.55f, 0.9f, 1.0f}}},
     {"White", {e_SpriteShape::Plain, {1.0f, 1.0f, 1.0f, 1.0f}}},
     // The menu's bottom bar: one icon per tab, their background, glow and badge.

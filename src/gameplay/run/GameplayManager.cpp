@@ -278,6 +278,7 @@ void GameplayManager::Revive(bool ad)
     if (Enemies::EnemyManager* enemies = m_References.EnemyManager.Get())
         enemies->KillAllStoppedEnemies();
     if (GUI::GUIGameplayManager* hud = m_References.GUIGameplayManager.Get()) {
+        hud->OnRunRevived();
         hud->SetGameplayGroup(true);
         hud->HideBossDefeatedPopup();
         hud->SetGlobalFloatingTexts(false);

@@ -34,6 +34,8 @@
 #include "ui/gameplay/GUICloudScreenCover.h"
 #include "ui/gameplay/GUIPauseMenuPopup.h"
 #include "ui/gameplay/GUIScreenBlink.h"
+#include "ui/gameplay/results/GUIGameOverPopup.h"
+#include "ui/gameplay/results/GUIRevivePopup.h"
 
 namespace Kav::Gameplay::GUI {
 
@@ -123,6 +125,8 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
     LevelProgress = m_Widgets.LevelProgress.Get();
     ScreenTransition = m_Widgets.ScreenTransition.Get();
     PauseMenuPopup = m_Widgets.PauseMenuPopup.Get();
+    RevivePopupWindow = m_Widgets.RevivePopup.Get();
+    GameOverPopupWindow = m_Widgets.GameOverPopup.Get();
 
     if (Core::GUI::GUIScreenTransition* transition = ScreenTransition)
         transition->FadeOut();
@@ -141,6 +145,14 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
         if (GUIGroup* group = pause->Group())
             group->ShowGroupImmediately(false);
     }
+    if (GUIGameOverPopup* results = GameOverPopupWindow) {
+        results->InitializeGUIGameOverPopup();
+        if (GUIGroup* group = results->Group())
+            group->ShowGroupImmediately(false);
+    }
+    if (GUIRevivePopup* revive = RevivePopupWindow)
+        if (GUIGroup* group = revive->Group())
+            group->ShowGroupImmediately(false);
     if (GUICloudScreenCover* clouds = m_Widgets.CloudScreenCover.Get())
         clouds->InitializeCloudScreenCover();
     if (GUIGroup* banner = m_Widgets.ChapterClearedGroup.Get())
@@ -568,13 +580,49 @@ float GUIGameplayManager::AnimateTransition(bool end, float delay)
 void GUIGameplayManager::InitializeRevivePopup(int32_t adExperience, int32_t gemExperience)
 {
     m_RevivePopup = {true, adExperience, gemExperience};
+    if (GUIRevivePopup* revive = m_Widgets.RevivePopup.Get()) {
+        BringToFront(revive->GetTransform());
+        revive->InitializeRevivePopup(adExperience, gemExperience);
+    }
 }
 
 void GUIGameplayManager::ShowGameOverPopup(int32_t levelReached, int32_t collectedCoins, int32_t additionalGold,
                                            float adMultiplier, bool reachedMaxLevel)
 {
     m_RevivePopup.Shown = false;
+    if (GUIRevivePopup* revive = m_Widgets.RevivePopup.Get())
+        revive->EndOffer();
     m_GameOverPopup = {true, levelReached, collectedCoins, additionalGold, adMultiplier, reachedMaxLevel, 0};
+    if (GUIGameOverPopup* results = m_Widgets.GameOverPopup.Get()) {
+        BringToFront(results->GetTransform());
+        results->ShowGameOverPopup(levelReached, collectedCoins, additionalGold, adMultiplier, reachedMaxLevel);
+    }
+}
+
+void GUIGameplayManager::BringToFront(Eng::Transform& popup)
+{
+    // Above the panels built after the HUD (the upgrades panel), below the screen fade and the
+    // floating texts while they are global.
+    popup.SetAsLastSibling();
+    if (Core::GUI::GUIScreenTransition* transition = m_Widgets.ScreenTransition.Get())
+        transition->GetTransform().SetAsLastSibling();
+    if (m_GlobalFloatingTexts)
+        if (Eng::RectTransform* texts = m_Widgets.FloatingTextsTransform.Get())
+            texts->GetTransform().SetAsLastSibling();
+}
+
+void GUIGameplayManager::UpdateGameOverScreenAfterAd()
+{
+    ++m_GameOverPopup.RefreshesAfterAd;
+    if (GUIGameOverPopup* results = m_Widgets.GameOverPopup.Get())
+        results->UpdateGameOverScreenAfterAd();
+}
+
+void GUIGameplayManager::OnRunRevived()
+{
+    m_RevivePopup.Shown = false;
+    if (GUIRevivePopup* revive = m_Widgets.RevivePopup.Get())
+        revive->EndOffer();
 }
 
 void GUIGameplayManager::OnPauseButton()
@@ -633,6 +681,8 @@ void GUIGameplayManager::OnDestroy()
     LevelProgress = nullptr;
     ScreenTransition = nullptr;
     PauseMenuPopup = nullptr;
+    RevivePopupWindow = nullptr;
+    GameOverPopupWindow = nullptr;
 }
 
 } // namespace Kav::Gameplay::GUI

@@ -43,7 +43,9 @@ namespace Kav::Gameplay::GUI {
 
 class GUIChapterProgressBar;
 class GUICloudScreenCover;
+class GUIGameOverPopup;
 class GUIPauseMenuPopup;
+class GUIRevivePopup;
 class GUIScreenBlink;
 
 class GUIGameplayManager : public Eng::Behaviour {
@@ -60,6 +62,9 @@ public:
     static inline GUIChapterProgressBar* LevelProgress = nullptr;
     static inline Core::GUI::GUIScreenTransition* ScreenTransition = nullptr;
     static inline GUIPauseMenuPopup* PauseMenuPopup = nullptr;
+    // The popups behind the RevivePopup() and GameOverPopup() read-outs.
+    static inline GUIRevivePopup* RevivePopupWindow = nullptr;
+    static inline GUIGameOverPopup* GameOverPopupWindow = nullptr;
 
     // What the HUD drives; any of them may be missing.
     struct Widgets {
@@ -96,6 +101,8 @@ public:
         Eng::Ref<Core::GUI::GUIScreenTransition> ScreenTransition;
         Eng::Ref<GUICloudScreenCover> CloudScreenCover;
         Eng::Ref<GUIPauseMenuPopup> PauseMenuPopup;
+        Eng::Ref<GUIRevivePopup> RevivePopup;
+        Eng::Ref<GUIGameOverPopup> GameOverPopup;
     };
 
     GUIGameplayManager();
@@ -160,10 +167,14 @@ public:
     // Starts the full-screen fade; returns its duration.
     float AnimateTransition(bool end, float delay);
 
+    // The revive offer and the results, on their popups; the read-outs follow them. The results end
+    // a revive offer still open (the simulator answers the run controller directly).
     void InitializeRevivePopup(int32_t adExperience, int32_t gemExperience);
     void ShowGameOverPopup(int32_t levelReached, int32_t collectedCoins, int32_t additionalGold, float adMultiplier,
                            bool reachedMaxLevel);
-    void UpdateGameOverScreenAfterAd() { ++m_GameOverPopup.RefreshesAfterAd; }
+    void UpdateGameOverScreenAfterAd();
+    // The run controller revived the tower: the offer ends, whoever answered it.
+    void OnRunRevived();
     void ShowBossDefeatedPopup() { m_BossDefeatedPopupShown = true; }
     void HideBossDefeatedPopup() { m_BossDefeatedPopupShown = false; }
 
@@ -221,6 +232,7 @@ private:
     void UpdateText(Eng::Text* text, float factor);
     void SetText(Eng::Text* text, const std::string& value);
     void ShowButton(Eng::Button* button, bool state);
+    void BringToFront(Eng::Transform& popup);
     void FollowRunLevel();
     Eng::Sequence UpdateGoldTextAfterDelay(float value, bool moved, float addedValue, bool showFloatingText);
     Eng::Sequence ShowSkipTutorialAfterDelay();

@@ -24,6 +24,8 @@
 #include "ui/gameplay/GUIPauseMenuPopup.h"
 #include "ui/gameplay/GUIScreenBlink.h"
 #include "ui/gameplay/GameplayHudLayout.h"
+#include "ui/gameplay/results/GUIGameOverPopup.h"
+#include "ui/gameplay/results/GUIRevivePopup.h"
 
 #include <string>
 
@@ -58,6 +60,8 @@ public:
         widgets.ScreenBlink = blink.GetGameObject().AddComponent<GUIScreenBlink>(&blink);
 
         widgets.PauseMenuPopup = BuildPauseMenu(root);
+        widgets.RevivePopup = BuildRevivePopup(root);
+        widgets.GameOverPopup = BuildGameOverPopup(root);
 
         Eng::Image& cover = ImageWidget(root, "ScreenTransition", m_Layout.ScreenTransition);
         cover.SetRaycastTarget(false);
@@ -299,6 +303,94 @@ private:
         pause->SetWindowTransform(&frame.GetTransform());
         popup.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);
         return pause;
+    }
+
+    GUIRevivePopup* BuildRevivePopup(Eng::GameObject& root)
+    {
+        const RevivePopupLayout& layout = m_Layout.Results.Revive;
+        Eng::GameObject& popup = Group(root, "RevivePopup");
+        ImageWidget(popup, "Shade", layout.Shade);
+        Eng::Image& window = ImageWidget(popup, "Window", layout.Window);
+        Eng::GameObject& frame = window.GetGameObject();
+        TextWidget(frame, "Title", layout.Title, layout.TitleText);
+
+        GUIRevivePopup::References references;
+        Eng::Slider& bar = Bar(frame, "TimeBar", layout.TimeBar);
+        bar.GetGameObject().GetComponent<Eng::Image>()->SetRaycastTarget(false);
+        references.TimeBar = &bar;
+        Eng::Button& ad = ButtonWidget(frame, "AdButton", layout.AdButton);
+        references.AdButton = &ad;
+        references.AdExpText = &TextWidget(ad.GetGameObject(), "Exp", layout.AdExp);
+        Eng::Button& gem = ButtonWidget(frame, "GemButton", layout.GemButton);
+        references.GemButton = &gem;
+        references.GemExpText = &TextWidget(gem.GetGameObject(), "Exp", layout.GemExp);
+        references.PriceText = &TextWidget(gem.GetGameObject(), "Price", layout.Price);
+        references.CloseButton = &ButtonWidget(frame, "Close", layout.CloseButton);
+
+        auto* revive = popup.AddComponent<GUIRevivePopup>(references);
+        revive->SetWindowTransform(&frame.GetTransform());
+        popup.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);
+        return revive;
+    }
+
+    // An image faded as a whole (the loot items of the results).
+    Eng::CanvasGroup& FadedImage(Eng::GameObject& parent, std::string name, const ImageLayout& image,
+                                 const TextLayout& text, Eng::Text*& label)
+    {
+        Eng::Image& item = ImageWidget(parent, std::move(name), image);
+        item.SetRaycastTarget(false);
+        label = &TextWidget(item.GetGameObject(), "Text", text);
+        auto* group = item.GetGameObject().AddComponent<Eng::CanvasGroup>();
+        group->SetBlocksRaycasts(false);
+        return *group;
+    }
+
+    GUIGameOverPopup* BuildGameOverPopup(Eng::GameObject& root)
+    {
+        const GameOverPopupLayout& layout = m_Layout.Results.GameOver;
+        Eng::GameObject& popup = Group(root, "GameOverPopup");
+        ImageWidget(popup, "Shade", layout.Shade);
+        Eng::Image& window = ImageWidget(popup, "Window", layout.Window);
+        Eng::GameObject& frame = window.GetGameObject();
+
+        GUIGameOverPopup::References references;
+        references.Title = &TextWidget(frame, "Title", layout.Title, GUIGameOverPopup::TITLE_TEXT);
+        Eng::Image& label = ImageWidget(frame, "ChapterLabel", layout.ChapterLabel);
+        label.SetRaycastTarget(false);
+        references.ChapterLabel = &label;
+        references.ChapterName = &TextWidget(label.GetGameObject(), "Name", layout.ChapterName);
+        Eng::Image& levelFrame = ImageWidget(frame, "LevelFrame", layout.LevelFrame);
+        levelFrame.SetRaycastTarget(false);
+        references.LevelFrame = &levelFrame.GetTransform();
+        TextWidget(levelFrame.GetGameObject(), "Caption", layout.LevelCaption, layout.LevelCaptionText);
+        references.LevelText = &TextWidget(levelFrame.GetGameObject(), "Level", layout.Level, "1");
+        Eng::Image& best = ImageWidget(frame, "NewBest", layout.NewBest);
+        best.SetRaycastTarget(false);
+        TextWidget(best.GetGameObject(), "Label", layout.NewBestLabel, layout.NewBestText);
+        best.GetGameObject().SetActive(false);
+        references.NewBest = &best.GetTransform();
+        references.PercentageText = &TextWidget(frame, "Percentage", layout.Percentage);
+        references.GoldItem = &FadedImage(frame, "GoldItem", layout.GoldItem, layout.GoldText, references.GoldText);
+        references.BonusGoldItem =
+            &FadedImage(frame, "BonusGoldItem", layout.BonusGoldItem, layout.BonusGoldText, references.BonusGoldText);
+        references.BonusGoldText->SetText("0");
+
+        Eng::RectTransform& claims = Rect(frame, "ClaimButtons", layout.ClaimButtons);
+        Eng::GameObject& claimsObject = claims.GetGameObject();
+        claimsObject.AddComponent<Eng::CanvasGroup>();
+        references.ClaimButtons = claimsObject.AddComponent<Core::GUI::GUIGroup>();
+        references.ContinueButton = &ButtonWidget(claimsObject, "Continue", layout.ContinueButton);
+        // Its label is rewritten with the advert's multiplier.
+        Eng::Image& claim = ImageWidget(claimsObject, "ClaimAd", layout.ClaimAdButton.Image);
+        references.ClaimAdButton = claim.GetGameObject().AddComponent<Eng::Button>();
+        references.ClaimAdText =
+            &TextWidget(claim.GetGameObject(), "Label", layout.ClaimAdButton.Label, layout.ClaimAdButton.Text);
+
+        auto* results = popup.AddComponent<GUIGameOverPopup>(references);
+        results->SetWindowTransform(&frame.GetTransform());
+        references.ClaimButtons->ShowGroupImmediately(false);
+        popup.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);
+        return results;
     }
 
     Eng::Engine& m_Engine;

@@ -6,7 +6,11 @@
 // "SkipTutorial", the level strip "LevelProgress", the containers "FloatingTexts" and
 // "EnemyHealthBars"), then "ChapterBanner", "Clouds", "ScreenBlink", the pause menu "PauseMenu"
 // (its window "Window" with "Resume", "Leave", "Music", "Sounds", "FPS", "PerkGrid", and the
-// confirmation "Confirmation" with "Yes" and "No") and the cover "ScreenTransition" on top.
+// confirmation "Confirmation" with "Yes" and "No"), the revive offer "RevivePopup" (its "Window"
+// with "TimeBar", "AdButton", "GemButton" and "Close"), the results "GameOverPopup" (its "Window"
+// with "Title", "ChapterLabel", "LevelFrame", "NewBest", "Percentage", "GoldItem",
+// "BonusGoldItem" and "ClaimButtons" holding "Continue" and "ClaimAd") and the cover
+// "ScreenTransition" on top.
 //
 // Called by the run scene's builder while it builds; the HUD waits for the run controller's
 // InitializeGUIGameplayManager.

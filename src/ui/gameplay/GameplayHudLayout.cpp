@@ -70,6 +70,45 @@ void ReadPauseMenu(Eng::ContentReader& reader, PauseMenuLayout& menu)
     reader.Required("No", menu.No, ReadButton);
 }
 
+void ReadRevivePopup(Eng::ContentReader& reader, RevivePopupLayout& popup)
+{
+    reader.Required("Shade", popup.Shade, ReadImage);
+    reader.Required("Window", popup.Window, ReadImage);
+    reader.Required("Title", popup.Title, ReadText);
+    reader.Required("TitleText", popup.TitleText);
+    reader.Required("TimeBar", popup.TimeBar, ReadBar);
+    reader.Required("AdButton", popup.AdButton, ReadButton);
+    reader.Required("AdExp", popup.AdExp, ReadText);
+    reader.Required("GemButton", popup.GemButton, ReadButton);
+    reader.Required("GemExp", popup.GemExp, ReadText);
+    reader.Required("Price", popup.Price, ReadText);
+    reader.Required("CloseButton", popup.CloseButton, ReadButton);
+}
+
+void ReadGameOverPopup(Eng::ContentReader& reader, GameOverPopupLayout& popup)
+{
+    reader.Required("Shade", popup.Shade, ReadImage);
+    reader.Required("Window", popup.Window, ReadImage);
+    reader.Required("Title", popup.Title, ReadText);
+    reader.Required("ChapterLabel", popup.ChapterLabel, ReadImage);
+    reader.Required("ChapterName", popup.ChapterName, ReadText);
+    reader.Required("LevelFrame", popup.LevelFrame, ReadImage);
+    reader.Required("LevelCaption", popup.LevelCaption, ReadText);
+    reader.Required("LevelCaptionText", popup.LevelCaptionText);
+    reader.Required("Level", popup.Level, ReadText);
+    reader.Required("NewBest", popup.NewBest, ReadImage);
+    reader.Required("NewBestLabel", popup.NewBestLabel, ReadText);
+    reader.Required("NewBestText", popup.NewBestText);
+    reader.Required("Percentage", popup.Percentage, ReadText);
+    reader.Required("GoldItem", popup.GoldItem, ReadImage);
+    reader.Required("GoldText", popup.GoldText, ReadText);
+    reader.Required("BonusGoldItem", popup.BonusGoldItem, ReadImage);
+    reader.Required("BonusGoldText", popup.BonusGoldText, ReadText);
+    reader.Required("ClaimButtons", popup.ClaimButtons, ReadRect);
+    reader.Required("ContinueButton", popup.ContinueButton, ReadButton);
+    reader.Required("ClaimAdButton", popup.ClaimAdButton, ReadButton);
+}
+
 void ReadClouds(Eng::ContentReader reader, std::vector<ImageLayout>& clouds)
 {
     const std::size_t size = reader.ArraySize();
@@ -120,9 +159,22 @@ void Read(Eng::ContentReader& reader, GameplayHudLayout& layout)
     reader.Required("PauseMenu", layout.PauseMenu, ReadPauseMenu);
 }
 
+void Read(Eng::ContentReader& reader, ResultsPopupsLayout& layout)
+{
+    reader.Required("Revive", layout.Revive, ReadRevivePopup);
+    reader.Required("GameOver", layout.GameOver, ReadGameOverPopup);
+}
+
 std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, GameplayHudLayout& layout)
 {
-    return Eng::LoadContentFileInto(contentDir, GAMEPLAY_HUD_LAYOUT_FILE, layout);
+    GameplayHudLayout loaded;
+    if (std::string error = Eng::LoadContentFileInto(contentDir, GAMEPLAY_HUD_LAYOUT_FILE, loaded); !error.empty())
+        return error;
+    if (std::string error = Eng::LoadContentFileInto(contentDir, RESULTS_POPUPS_LAYOUT_FILE, loaded.Results);
+        !error.empty())
+        return error;
+    layout = std::move(loaded);
+    return {};
 }
 
 } // namespace Kav::Gameplay::GUI

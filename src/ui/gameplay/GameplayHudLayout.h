@@ -22,6 +22,8 @@ class ContentReader;
 namespace Kav::Gameplay::GUI {
 
 inline constexpr std::string_view GAMEPLAY_HUD_LAYOUT_FILE = "layouts/gameplay_hud.json";
+// The revive offer and the results, loaded with the HUD into GameplayHudLayout::Results.
+inline constexpr std::string_view RESULTS_POPUPS_LAYOUT_FILE = "layouts/results_popups.json";
 
 // An image that takes presses, with an optional label (an empty Text writes none).
 struct ButtonLayout {
@@ -85,6 +87,54 @@ struct PauseMenuLayout {
     ButtonLayout No;
 };
 
+// The revive offer: the time bar runs out while the player chooses an advert or gems.
+struct RevivePopupLayout {
+    ImageLayout Shade;
+    ImageLayout Window;
+    TextLayout Title;
+    std::string TitleText;
+    BarLayout TimeBar;
+    // Each button carries its exp bonus; the gem button also its price.
+    ButtonLayout AdButton;
+    TextLayout AdExp;
+    ButtonLayout GemButton;
+    TextLayout GemExp;
+    TextLayout Price;
+    ButtonLayout CloseButton;
+};
+
+// The results: title, chapter label, level reached with its new-best mark, the percentage beaten,
+// the banked gold and the advert bonus, and the continue and claim buttons.
+struct GameOverPopupLayout {
+    ImageLayout Shade;
+    ImageLayout Window;
+    TextLayout Title;
+    ImageLayout ChapterLabel;
+    TextLayout ChapterName;
+    ImageLayout LevelFrame;
+    TextLayout LevelCaption;
+    std::string LevelCaptionText;
+    TextLayout Level;
+    ImageLayout NewBest;
+    TextLayout NewBestLabel;
+    std::string NewBestText;
+    TextLayout Percentage;
+    // The gold items: an icon with the amount under it.
+    ImageLayout GoldItem;
+    TextLayout GoldText;
+    ImageLayout BonusGoldItem;
+    TextLayout BonusGoldText;
+    // The group of the two buttons, which shows at the end of the result sequence.
+    WidgetRect ClaimButtons;
+    ButtonLayout ContinueButton;
+    ButtonLayout ClaimAdButton;
+};
+
+struct ResultsPopupsLayout {
+    RevivePopupLayout Revive;
+    GameOverPopupLayout GameOver;
+};
+
 struct GameplayHudLayout {
     BarLayout Healthbar;
     TextLayout HealthbarText;
@@ -125,13 +175,16 @@ struct GameplayHudLayout {
     ImageLayout ScreenBlink;
     ImageLayout ScreenTransition;
     PauseMenuLayout PauseMenu;
+    // From its own file (RESULTS_POPUPS_LAYOUT_FILE); Read leaves it as it is.
+    ResultsPopupsLayout Results;
 };
 
 // Every field required.
 void Read(Eng::ContentReader& reader, GameplayHudLayout& layout);
+void Read(Eng::ContentReader& reader, ResultsPopupsLayout& layout);
 
-// contentDir/layouts/gameplay_hud.json; empty on success, else the one error line naming the file
-// and the field.
+// contentDir/layouts/gameplay_hud.json and results_popups.json; empty on success, else the one
+// error line naming the file and the field.
 std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, GameplayHudLayout& layout);
 
 } // namespace Kav::Gameplay::GUI

@@ -38,6 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "CloudStartX: expected a number"}),
     [](const ::testing::TestParamInfo<BadLayoutCase>& info) { return std::string(info.param.Name); });
 
+class BadResultsLayoutTest : public ::testing::TestWithParam<BadLayoutCase> {};
+
+TEST_P(BadResultsLayoutTest, FailsWithOneLineNamingTheField)
+{
+    EXPECT_EQ(KavTest::LoadErrorOfEdit<Kav::Gameplay::GUI::ResultsPopupsLayout>(
+                  std::string(Kav::Gameplay::GUI::RESULTS_POPUPS_LAYOUT_FILE), GetParam()),
+              "content/layouts/results_popups.json: " + GetParam().Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BadResultsLayoutTest,
+    ::testing::Values(BadLayoutCase{"MissingText", R"("NewBestText": "New Best!",)", "",
+                                    "GameOver.NewBestText: expected a string (missing)"},
+                      BadLayoutCase{"TitleNotAString", R"("TitleText": "Revive?")", R"("TitleText": 3)",
+                                    "Revive.TitleText: expected a string"}),
+    [](const ::testing::TestParamInfo<BadLayoutCase>& info) { return std::string(info.param.Name); });
+
 TEST(GameplayHudLayoutTest, TheShippedLayoutLoads)
 {
     GameplayHudLayout layout;
@@ -45,6 +62,9 @@ TEST(GameplayHudLayoutTest, TheShippedLayoutLoads)
     EXPECT_EQ(error, "");
     EXPECT_FALSE(layout.Clouds.empty());
     EXPECT_GE(layout.LevelProgress.IconCount, 4);
+    // The results' file comes with it.
+    EXPECT_FALSE(layout.Results.GameOver.ContinueButton.Text.empty());
+    EXPECT_FALSE(layout.Results.Revive.CloseButton.Text.empty());
 }
 
 TEST(GameplayHudLayoutTest, AMissingFileIsOneLineNamingIt)
