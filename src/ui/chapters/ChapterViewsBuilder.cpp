@@ -101,7 +101,8 @@ private:
         Eng::Image& label = Image(background, "Label", layout.Label);
         card.Label = &label;
         card.Name = &Text(label.GetGameObject(), "Name", layout.Name);
-        card.Index = &Text(background, "Index", layout.Index);
+        // The number stands on the label with the name: both take the chapter's label text colour.
+        card.Index = &Text(label.GetGameObject(), "Index", layout.Index);
         card.Length = &Text(background, "Length", layout.Length);
         return card;
     }

@@ -7,7 +7,7 @@
 // half.
 //
 // Widget paths under the given parents: "ChapterProgressInfo/ChapterSelectionButton" (the card,
-// with "Label/Name", "Index", "Length"), ".../BestLevel", ".../RewardGroup/RewardButton" (with
+// with "Label/Name", "Label/Index", "Length"), ".../BestLevel", ".../RewardGroup/RewardButton" (with
 // "Icon", "Text"); "ChapterSelectionView/Ring/Card<0..2>", ".../Description",
 // ".../Unlocked/Reward<0..2>" (with "Highlight" and "Button/Chest", "Button/ClaimedMark",
 // "Button/Level"),

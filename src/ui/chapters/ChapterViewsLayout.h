@@ -15,7 +15,8 @@
 namespace Kav::Metagame::GUI {
 
 // One chapter card: its background, the label strip (tinted with the chapter's LabelColor) with
-// the chapter's name, its number, and its length or cleared mark.
+// the chapter's number and name on it (their rectangles are in the label's), and its length or
+// cleared mark on the card.
 struct ChapterCardLayout {
     Gameplay::GUI::ImageLayout Background;
     Gameplay::GUI::ImageLayout Label;

@@ -212,8 +212,8 @@ public:
 
     // Popups draw above everything once moved into the popup container.
     void TransferPopup(GUIPopupWindow& popup);
-    // A short red message at a screen point (reference units of the menu canvas); at most one a
-    // second of game time.
+    // A short red message at a point of the screen (reference units from the screen's centre); at
+    // most one a second of game time, later ones within that second are dropped.
     void ShowFloatingTextNegative(Eng::Vector2 position, const std::string& text);
     // Selects the store tab (unless shown) and scrolls it to the section.
     void ShowStoreSection(e_StoreSection section);

@@ -29,7 +29,7 @@ TEST_P(ChapterCardTest, ThePlayCardShowsTheCurrentChaptersNumberAndLength)
     SaveBestLevel(GetParam().BestLevel);
     LaunchToViews();
     EXPECT_EQ(TextAt(Path(CARD, "Label/Name")), GetParam().Chapter);
-    EXPECT_EQ(TextAt(Path(CARD, "Index")), GetParam().Number);
+    EXPECT_EQ(TextAt(Path(CARD, "Label/Index")), GetParam().Number);
     EXPECT_EQ(TextAt(Path(CARD, "Length")), GetParam().Length);
 }
 
@@ -54,7 +54,7 @@ TEST_F(ChapterCardSetUpTest, TheCardTakesTheChaptersColoursAndAClearedChapterSay
     const auto& first = Progression().AllChapters[0];
     EXPECT_EQ(Widget<Eng::Image>(Path(before, "Label"))->GetColor(), first.LabelColor);
     EXPECT_EQ(Widget<Eng::Text>(Path(before, "Label/Name"))->GetColor(), first.LabelTextColor);
-    EXPECT_EQ(Widget<Eng::Text>(Path(before, "Index"))->GetColor(), first.LabelTextColor);
+    EXPECT_EQ(Widget<Eng::Text>(Path(before, "Label/Index"))->GetColor(), first.LabelTextColor);
 }
 
 TEST_F(ChapterCardSetUpTest, SettingUpTheChapterItAlreadyShowsChangesNothing)

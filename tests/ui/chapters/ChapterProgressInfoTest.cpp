@@ -90,7 +90,7 @@ TEST_F(ChapterProgressInfoTest, TheCardShowsTheCurrentChapterAndTheBestLevelItsN
     SaveBestLevel(1234);
     LaunchToViews();
     EXPECT_EQ(TextAt(Path(CARD, "Label/Name")), "Third");
-    EXPECT_EQ(TextAt(Path(CARD, "Index")), "Chapter 3");
+    EXPECT_EQ(TextAt(Path(CARD, "Label/Index")), "Chapter 3");
     EXPECT_EQ(TextAt(Path(PROGRESS, "BestLevel")), "1,234");
 }
 

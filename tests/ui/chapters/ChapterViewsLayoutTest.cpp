@@ -29,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLayoutCase{"MissingEndChest", R"("EndChest": "ChapterEndChestIcon")", R"("EndChests": "ChapterEndChestIcon")",
                       "ChestSprites.EndChest: expected a string (missing)"},
-        BadLayoutCase{"SideScaleAboveOne", R"("SideScale": 0.55)", R"("SideScale": 1.5)",
+        BadLayoutCase{"SideScaleAboveOne", R"("SideScale": 0.7)", R"("SideScale": 1.5)",
                       "ChapterSelection.Ring.SideScale: expected a number from 0 to 1"},
         BadLayoutCase{"OffscreenInsideTheSides", R"("OffscreenOffset": 1000)", R"("OffscreenOffset": 100)",
                       "ChapterSelection.Ring.OffscreenOffset: expected a number not below SideOffset (the side "

@@ -18,6 +18,7 @@
 #include "ui/menu/GUIMenuPanelButton.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
+#include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
 
@@ -467,6 +468,22 @@ TEST_F(MenuNavigationTest, TheChapterBookTakesOverTheScreenAndTheSwipesUntilClos
     EXPECT_TRUE(GroupShown(MENU_BUTTONS));
     EXPECT_TRUE(GroupShown(PLAY_VIEW));
     EXPECT_TRUE(LiveMenuCameraIs("MenuCamera"));
+}
+
+TEST_F(MenuNavigationTest, TheSuperSpeedUnlockedPopupOpensOneFrameAfterTheRequest)
+{
+    LaunchToPlayScreen();
+    auto* popup = Widget<Kav::Metagame::GUISuperSpeedUnlockedPopup>("GUIMenu/Popups/SuperSpeedUnlockedPopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->PopupVisible());
+    Menu()->ShowSuperSpeedUnlockPopup();
+    EXPECT_EQ(GUIPopupWindow::OpenedPopups, 0);
+    EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
+    Advance(KavTest::FINGER_FRAME_SECONDS);
+    EXPECT_EQ(GUIPopupWindow::OpenedPopups, 1);
+    EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
+    Advance(SLIDE_SECONDS);
+    EXPECT_TRUE(popup->PopupVisible());
 }
 
 // Super speed unlocked: the Play button offers it once per process, and closing the offer plays.
