@@ -15,6 +15,8 @@
 #include "metagame/data/GameData.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
+#include "ui/menu/GUIMenuManager.h"
+#include "ui/menu/GUIMenuPanelButton.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -162,6 +164,17 @@ protected:
         ASSERT_TRUE(m_Game->InRun());
     }
 
+    // Launches with --menu-tab's setting.
+    void LaunchWithMenuTab(const std::string& tab)
+    {
+        Kav::App::Desktop::DesktopGame::Settings settings;
+        settings.ScreenWidth = static_cast<float>(SCREEN.PixelWidth);
+        settings.ScreenHeight = static_cast<float>(SCREEN.PixelHeight);
+        settings.MenuTab = tab;
+        m_Game = std::make_unique<Kav::App::Desktop::DesktopGame>(m_Content, m_Save, settings);
+        m_Game->Launch();
+    }
+
     // One display frame: the queued events to the finger, then one step.
     void Frame()
     {
@@ -262,6 +275,23 @@ TEST_F(DesktopGameTest, ClickingAnUpgradeRowBuysOneLevelForItsExp)
     ASSERT_TRUE(Click(DamageButton(), SDL_BUTTON_RIGHT));
     EXPECT_EQ(Stats().Damage.Level(), level + 1);
     EXPECT_EQ(Stats().Exp.Value, afterOne);
+}
+
+TEST_F(DesktopGameTest, TheMenuTabOptionPressesThatTabOnceTheMenuStands)
+{
+    LaunchWithMenuTab("upgrades");
+    using Kav::Metagame::GUI::GUIMenuManager;
+    using Kav::Metagame::GUI::e_MenuViews;
+    for (int frame = 0; frame < 600 && !(GUIMenuManager::Instance && GUIMenuManager::Instance->HasCurrentView() &&
+                                         GUIMenuManager::Instance->CurrentView() == e_MenuViews::Upgrades);
+         ++frame)
+        Frame();
+    ASSERT_NE(GUIMenuManager::Instance, nullptr);
+    EXPECT_EQ(GUIMenuManager::Instance->CurrentView(), e_MenuViews::Upgrades);
+    GUIMenuManager::Instance->PanelButton(e_MenuViews::Play)->OnMenuPanelButton();
+    Frames(60);
+    EXPECT_EQ(GUIMenuManager::Instance->CurrentView(), e_MenuViews::Play) << "pressed once, not again";
+    EXPECT_FALSE(Kav::App::Desktop::DesktopGame::IsMenuTabName("Upgrades"));
 }
 
 TEST_F(DesktopGameTest, EscapePausesTheRunThroughItsPauseButtonAndAgainResumes)
