@@ -96,6 +96,7 @@ Gameplay::GUI::GUIStatUpgrade* FindRow(const Eng::Transform& at, const AdvancedS
 
 void MenuPlayer::BeginVisit()
 {
+    m_Claimed = false;
     m_Spent = false;
     m_PopupPending = false;
     m_RunRequested = false;
@@ -114,12 +115,17 @@ void MenuPlayer::Act(Eng::Engine& engine)
     // On a fresh save the menu's start-up goes straight into the first run: nothing to do here.
     if (!MenuReady(engine) || TutorialPhase() == Metagame::MetagameManager::TUTORIAL_PHASE_FIRST_RUN)
         return;
-    if (!m_Spent) {
+    if (!m_Claimed) {
+        m_Claimed = true;
         ClaimRewards();
+        return;
+    }
+    // The popup stands over the menu: the upgrades wait until it is stepped through.
+    StepRewardPopup();
+    if (!m_PopupPending && !m_Spent) {
         BuyUpgrades(engine);
         m_Spent = true;
     }
-    StepRewardPopup();
 }
 
 void MenuPlayer::ClaimRewards()
@@ -136,7 +142,6 @@ void MenuPlayer::ClaimRewards()
             ++m_RewardsClaimed;
             m_RewardGold += Paid(Gold(), before);
         }
-    StepRewardPopup();
 }
 
 void MenuPlayer::StepRewardPopup()

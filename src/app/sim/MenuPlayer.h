@@ -80,6 +80,7 @@ private:
 
     Settings m_Settings;
     UpgradeChoice m_Choice;
+    bool m_Claimed = false;
     bool m_Spent = false;
     bool m_PopupPending = false;
     bool m_RunRequested = false;
