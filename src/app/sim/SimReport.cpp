@@ -38,8 +38,8 @@ std::string SimReport::TextLine(const SimRunResult& run)
     char line[512];
     std::snprintf(line, sizeof(line),
                   "run %d: level %d (best %d, chapter %d%s), kills %d, bosses %d, gold %d, exp %.0f, game seconds "
-                  "%.1f, wall seconds %.3f, %.0f game seconds per wall second%s; menu: banked %d, rewards %d gold, "
-                  "spent %d on %d upgrades and %d locks, %.1f game seconds",
+                  "%.1f, wall seconds %.3f, %.0f game seconds per wall second%s, banked %d; menu after: rewards %d "
+                  "gold, spent %d on %d upgrades and %d locks, %.1f game seconds",
                   static_cast<int>(run.Run), static_cast<int>(run.LevelReached), static_cast<int>(run.MaxLevelReached),
                   static_cast<int>(run.ChapterReached), run.SuperSpeed ? ", super speed" : "",
                   static_cast<int>(run.Kills), static_cast<int>(run.Bosses), static_cast<int>(run.CollectedGold),
