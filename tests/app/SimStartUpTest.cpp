@@ -62,15 +62,26 @@ TEST(SimRunsTest, JsonHasOneObjectPerRunWithItsFigures)
     const nlohmann::json out = RunSimJson("--memory-save --runs 2 --seed 3");
     ASSERT_TRUE(out.is_object()) << out;
     EXPECT_EQ(out["seed"], 3);
+    // A fresh save's menu sends the player straight into the first run.
+    ASSERT_TRUE(out["menuBeforeFirstRun"].is_object()) << out;
+    EXPECT_EQ(out["menuBeforeFirstRun"]["goldSpent"], 0);
     ASSERT_TRUE(out["runs"].is_array());
     ASSERT_EQ(out["runs"].size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         const nlohmann::json& run = out["runs"][i];
         EXPECT_EQ(run["run"], i + 1);
         EXPECT_GE(run["levelReached"].get<int>(), 1) << run;
-        for (const char* field : {"kills", "bosses", "collectedGold", "collectedExp", "gameSeconds", "wallSeconds"})
+        for (const char* field : {"kills", "bosses", "collectedGold", "collectedExp", "gameSeconds", "wallSeconds",
+                                  "maxLevelReached", "chapterReached", "startingUpgradeLevels", "goldBanked",
+                                  "goldSpent", "rewardsClaimed", "rewardGold", "permanentUpgradesBought",
+                                  "locksBought", "panelPurchases", "goldAfterMenu", "menuGameSeconds"})
             EXPECT_TRUE(run[field].is_number()) << field << " in " << run;
         EXPECT_TRUE(run["finished"].is_boolean());
+        EXPECT_TRUE(run["superSpeed"].is_boolean());
+        // The best level so far, after the run; a run cut at the cap records nothing.
+        if (run["finished"].get<bool>()) {
+            EXPECT_GE(run["maxLevelReached"].get<int>(), run["levelReached"].get<int>()) << run;
+        }
         EXPECT_GT(run["gameSeconds"].get<double>(), 0.0);
     }
 }
@@ -81,15 +92,20 @@ nlohmann::json WithoutWallTimes(nlohmann::json out)
     for (auto& run : out["runs"]) {
         run.erase("wallSeconds");
         run.erase("gameSecondsPerWallSecond");
+        run.erase("menuWallSeconds");
     }
+    out["menuBeforeFirstRun"].erase("menuWallSeconds");
     return out;
 }
 
-TEST(SimRunsTest, TheSameSeedPlaysTheSameRuns)
+TEST(SimRunsTest, TheSameSeedPlaysTheSameRunsAndMenuVisits)
 {
-    const nlohmann::json first = WithoutWallTimes(RunSimJson("--memory-save --runs 2 --seed 11"));
-    const nlohmann::json second = WithoutWallTimes(RunSimJson("--memory-save --runs 2 --seed 11"));
-    ASSERT_FALSE(first["runs"].empty());
+    const nlohmann::json first = WithoutWallTimes(RunSimJson("--memory-save --runs 3 --seed 11"));
+    const nlohmann::json second = WithoutWallTimes(RunSimJson("--memory-save --runs 3 --seed 11"));
+    ASSERT_EQ(first["runs"].size(), 3u);
+    // The menu between the runs was played, not skipped.
+    EXPECT_GT(first["runs"][0]["goldSpent"].get<int>(), 0) << first;
+    EXPECT_GT(first["runs"][1]["startingUpgradeLevels"].get<int>(), first["runs"][0]["startingUpgradeLevels"].get<int>());
     EXPECT_EQ(first, second);
 }
 

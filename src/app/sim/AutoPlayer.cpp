@@ -11,45 +11,11 @@
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 
-#include <limits>
 
 namespace Kav::App::Sim {
 
 using Metagame::Towers::e_PriceType;
-using Metagame::Towers::e_TowerStats;
 using Metagame::Towers::TowerStats;
-
-const std::vector<AutoPlayer::UpgradeRow>& AutoPlayer::OffensiveRows()
-{
-    static const std::vector<UpgradeRow> ROWS = {
-        {e_TowerStats::Damage, 1.0f},         {e_TowerStats::AttackSpeed, 1.0f},
-        {e_TowerStats::CriticalChance, 1.5f}, {e_TowerStats::CriticalMultiplier, 2.0f},
-        {e_TowerStats::Range, 3.0f},          {e_TowerStats::DamageOverRange, 2.0f},
-    };
-    return ROWS;
-}
-
-const std::vector<AutoPlayer::UpgradeRow>& AutoPlayer::DefensiveRows()
-{
-    static const std::vector<UpgradeRow> ROWS = {
-        {e_TowerStats::Health, 1.0f},
-        {e_TowerStats::HealthRegen, 1.5f},
-        {e_TowerStats::Mana, 4.0f},
-        {e_TowerStats::ManaRegen, 4.0f},
-    };
-    return ROWS;
-}
-
-const std::vector<AutoPlayer::UpgradeRow>& AutoPlayer::MoneyRows()
-{
-    static const std::vector<UpgradeRow> ROWS = {
-        {e_TowerStats::ExpPerLevel, 1.5f},
-        {e_TowerStats::GoldPerLevel, 4.0f},
-        {e_TowerStats::ExpGain, 2.0f},
-        {e_TowerStats::GoldGain, 4.0f},
-    };
-    return ROWS;
-}
 
 void AutoPlayer::BeginRun()
 {
@@ -80,30 +46,11 @@ void AutoPlayer::BuyUpgrades()
     if (!tower || !tower->IsAlive())
         return;
     TowerStats& stats = Metagame::PersistantData::GetTowerStats();
-    const auto shown = [&stats](const std::vector<UpgradeRow>& rows, int32_t locks, auto&& visit) {
-        for (std::size_t row = 0; row < rows.size() && static_cast<int32_t>(row) <= locks; ++row)
-            visit(rows[row]);
-    };
-    // A purchase can make the next row the best one at once (it was cheaper all along).
-    while (true) {
-        Metagame::Towers::AdvancedStatTower* best = nullptr;
-        float bestScore = std::numeric_limits<float>::infinity();
-        const auto consider = [&](const UpgradeRow& row) {
-            Metagame::Towers::AdvancedStatTower* stat = stats.GetUpgradableStat(row.Stat);
-            if (!stat || stat->IsMaxed())
-                return;
-            const float score = stat->GetPrice(e_PriceType::Exp) * row.Weight;
-            if (score < bestScore) {
-                bestScore = score;
-                best = stat;
-            }
-        };
-        shown(OffensiveRows(), stats.CurrentOffensiveLock, consider);
-        shown(DefensiveRows(), stats.CurrentDefensiveLock, consider);
-        shown(MoneyRows(), stats.CurrentMoneyLock, consider);
-        if (!best || !stats.CanUpgradeStat(best->GetPrice(e_PriceType::Exp)))
+    // A purchase can make another row the best one at once (it was cheaper all along).
+    while (const UpgradeChoice::Pick best = m_Choice.Best(stats, e_PriceType::Exp)) {
+        if (!stats.CanUpgradeStat(best.Stat->GetPrice(e_PriceType::Exp)))
             return;
-        stats.UpgradeStat(*best, e_PriceType::Exp);
+        stats.UpgradeStat(*best.Stat, e_PriceType::Exp);
         ++m_UpgradesBought;
     }
 }
@@ -139,9 +86,14 @@ void AutoPlayer::TapCoins()
 void AutoPlayer::AnswerPopups()
 {
     Gameplay::GameplayManager& run = *Gameplay::GameplayManager::Instance;
-    const Gameplay::GUI::GUIGameplayManager* hud = Gameplay::GUI::GUIGameplayManager::Instance;
+    Gameplay::GUI::GUIGameplayManager* hud = Gameplay::GUI::GUIGameplayManager::Instance;
     if (!hud)
         return;
+    if (hud->StartButtonShown()) {
+        // A super-speed run waits for the player before its countdown.
+        hud->OnStartGameplayButton();
+        return;
+    }
     if (hud->RevivePopup().Shown && !m_ReviveAnswered && !run.Revived()) {
         m_ReviveAnswered = true;
         if (m_Settings.Revive)

@@ -4,17 +4,19 @@
 // through the game's own operations. The simulator calls Act after every frame; the player keeps no
 // pointers across frames.
 //
-// Upgrades: a row is shown when its place in its category is within the category's bought locks.
-// Among the shown rows that are not capped, the player saves for the one with the lowest weighted
-// price and buys it as soon as the exp suffices, so that cheap rows do not starve the strong ones.
+// Upgrades: among the rows the panel shows, the player saves for the one UpgradeChoice picks and
+// buys it as soon as the exp suffices. A run started with super speed waits for the HUD's start
+// button: the player presses it.
 
-#include "gameplay/towers/e_TowerStats.h"
+#include "app/sim/UpgradeChoice.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace Eng {
 class Engine;
+}
+namespace Kav::Gameplay::GUI {
+struct UpgradePanelLayout;
 }
 
 namespace Kav::App::Sim {
@@ -24,25 +26,16 @@ public:
     struct Settings {
         // Accept the revive offer (for an advert) instead of declining it.
         bool Revive = false;
-    };
-
-    // One row of the upgrade panel: its stat and how reluctantly the player buys it (its price is
-    // multiplied by the weight when rows are compared).
-    struct UpgradeRow {
-        Metagame::Towers::e_TowerStats Stat;
-        float Weight = 1.0f;
+        // The panel whose lines the player sees; the shipped panel's when null. Must outlive the
+        // player.
+        const Gameplay::GUI::UpgradePanelLayout* Panel = nullptr;
     };
 
     // How far from the touched coin a tap picks up coins.
     static constexpr float TAP_RADIUS_F = 2.0f;
     static constexpr double TAP_INTERVAL_REAL_SECONDS = 0.25;
 
-    explicit AutoPlayer(Settings settings) : m_Settings(settings) {}
-
-    // The rows of each category in unlocking order.
-    static const std::vector<UpgradeRow>& OffensiveRows();
-    static const std::vector<UpgradeRow>& DefensiveRows();
-    static const std::vector<UpgradeRow>& MoneyRows();
+    explicit AutoPlayer(Settings settings) : m_Settings(settings), m_Choice(settings.Panel) {}
 
     // Forgets what it did in the last run.
     void BeginRun();
@@ -59,6 +52,7 @@ private:
     void AnswerPopups();
 
     Settings m_Settings;
+    UpgradeChoice m_Choice;
     int32_t m_UpgradesBought = 0;
     int32_t m_CoinsTapped = 0;
     bool m_ReviveAnswered = false;

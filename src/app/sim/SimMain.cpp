@@ -1,6 +1,6 @@
-// kav-sim: the headless simulator. It plays runs of the run scene at a fixed step with no
-// sleeping, as fast as the CPU allows, with an automatic player, on one save carried from run to
-// run, and prints the figures of each run.
+// kav-sim: the headless simulator. It plays the game's loop at a fixed step with no sleeping, as
+// fast as the CPU allows: runs with an automatic player and, between them, the real menu with a
+// menu player, on one save carried from run to run, and prints the figures of each run.
 
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
@@ -21,8 +21,9 @@ namespace {
 using Kav::App::CommandLine;
 
 const char* const SUMMARY = "Plays runs headless at a fixed step, as fast as the CPU allows, with an automatic player "
-                            "that buys in-run upgrades, taps coins and declines revives, and prints each run's "
-                            "figures.";
+                            "that buys in-run upgrades, taps coins and declines revives, and between runs the menu, "
+                            "where a menu player claims chapter rewards, buys permanent upgrades with gold and takes "
+                            "super speed when offered; prints each run's figures.";
 
 CommandLine MakeCommandLine()
 {
@@ -113,13 +114,17 @@ int main(int argc, char** argv)
     for (int64_t run = 0; run < runs; ++run) {
         results.push_back(simulator->PlayRun());
         std::fputc('\n', stderr);
+        // A save past the first run opens the menu before it.
+        const Kav::App::Sim::SimMenuVisit& first = simulator->FirstVisit();
+        if (!json && run == 0 && (first.GoldSpent > 0 || first.RewardsClaimed > 0))
+            std::printf("%s\n", Kav::App::Sim::SimReport::FirstVisitLine(first).c_str());
         if (!json) {
             std::printf("%s\n", Kav::App::Sim::SimReport::TextLine(results.back()).c_str());
             std::fflush(stdout);
         }
     }
     if (json)
-        std::printf("%s\n", Kav::App::Sim::SimReport::Json(settings, results).c_str());
+        std::printf("%s\n", Kav::App::Sim::SimReport::Json(settings, simulator->FirstVisit(), results).c_str());
     simulator.reset(); // the engine ends before the kit's stand-ins go
     Kav::App::DisconnectKitServices();
     return 0;

@@ -1,14 +1,40 @@
 #pragma once
-// The figures of one simulated run, as kav-sim prints them.
+// The figures of one simulated run and the menu visit after it, as kav-sim prints them.
 
 #include <cstdint>
 #include <string>
 
 namespace Kav::App::Sim {
 
+// One visit of the menu between runs, from the menu's load until the menu player would press Play.
+struct SimMenuVisit {
+    // Gold paid for permanent upgrades and locks.
+    int32_t GoldSpent = 0;
+    int32_t RewardsClaimed = 0;
+    // Gold the claimed chapter rewards paid.
+    int32_t RewardGold = 0;
+    int32_t PermanentUpgradesBought = 0;
+    int32_t LocksBought = 0;
+    // Those of the purchases made by pressing the menu's upgrade panel.
+    int32_t PanelPurchases = 0;
+    // The gold balance when the menu player was done.
+    int32_t GoldAfterMenu = 0;
+    double GameSeconds = 0.0;
+    double WallSeconds = 0.0;
+};
+
 struct SimRunResult {
     int32_t Run = 0; // 1-based
     int32_t LevelReached = 0;
+    // The saved best level after the run.
+    int32_t MaxLevelReached = 0;
+    // 1-based number of the chapter the run ended in.
+    int32_t ChapterReached = 0;
+    // The run started with super speed.
+    bool SuperSpeed = false;
+    // The levels of the fourteen upgradable stats added up, as the run started: the permanent
+    // levels bought in the menu so far (14 on a fresh save).
+    int32_t StartingUpgradeLevels = 0;
     int32_t Kills = 0;
     int32_t Bosses = 0;
     int32_t CollectedGold = 0;
@@ -21,6 +47,11 @@ struct SimRunResult {
     bool Finished = false;
     double GameSeconds = 0.0;
     double WallSeconds = 0.0;
+
+    // Gold added to the balance at the run's results.
+    int32_t GoldBanked = 0;
+    // The menu visit after the run.
+    SimMenuVisit Menu;
 };
 
 } // namespace Kav::App::Sim

@@ -1,13 +1,18 @@
 #include "app/sim/Simulator.h"
 
 #include "app/host/HostStartUp.h"
-#include "app/sim/SimMenuScene.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunSceneBuilder.h"
+#include "gameplay/towers/AdvancedStatTower.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/currencies/PlayerData.h"
+#include "metagame/data/GameData.h"
+#include "metagame/data/PlayerCloudData.h"
+#include "metagame/menu/MenuSceneBuilder.h"
+#include "metagame/progression/ProgressionSettings.h"
 #include "metagame/state/PersistantData.h"
 
 #include <chrono>
@@ -17,15 +22,32 @@ namespace Kav::App::Sim {
 
 namespace {
 
-constexpr int MENU_SCENE = 0;
 constexpr double PROGRESS_WALL_SECONDS = 0.25;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+int32_t Rounded(float value) { return static_cast<int32_t>(std::lround(value)); }
+
+// The players see the panel the host loaded.
+Simulator::Settings WithPanel(Simulator::Settings settings, const GameContent& content)
+{
+    const auto* panel = content.Run.UpgradePanel ? &*content.Run.UpgradePanel : nullptr;
+    if (!settings.Player.Panel)
+        settings.Player.Panel = panel;
+    if (!settings.Menu.Panel)
+        settings.Menu.Panel = panel;
+    return settings;
+}
 
 } // namespace
 
 Platform::UtcTime Simulator::StartTime() { return Eng::MakeUtcTime(2026, 1, 1, 0, 0, 0); }
 
 Simulator::Simulator(const GameContent& content, Platform::IPreferenceStore& save, Settings settings)
-    : m_Content(content), m_Settings(settings), m_Clock(StartTime()), m_Player(settings.Player)
+    : m_Content(content), m_Settings(WithPanel(settings, content)), m_Clock(StartTime()), m_Player(m_Settings.Player),
+      m_MenuPlayer(m_Settings.Menu)
 {
     Eng::EngineConfig config;
     config.Preferences = &save;
@@ -33,7 +55,10 @@ Simulator::Simulator(const GameContent& content, Platform::IPreferenceStore& sav
     config.ClockFollowingRealTime = &m_Clock;
     config.Seed = m_Settings.Seed;
     m_Engine = std::make_unique<Eng::Engine>(config);
-    m_Engine->RegisterScene(MENU_SCENE, [this](Eng::Engine& engine) { BuildSimMenuScene(engine, m_Content); });
+    m_Engine->RegisterScene(Metagame::MENU_SCENE_INDEX, [this](Eng::Engine& engine) {
+        Metagame::BuildMenuScene(engine, m_Content.Run, nullptr, &m_Content.Audio, &m_Content.MenuScreen,
+                                 &m_Content.Core);
+    });
     m_Engine->RegisterScene(Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
         Gameplay::BuildRunScene(engine, m_Content.Run, &m_Content.Audio);
     });
@@ -45,21 +70,58 @@ Simulator::~Simulator()
     m_Engine->NotifyApplicationQuit();
 }
 
+bool Simulator::GoToRun()
+{
+    // The speed the player last chose is the one a run starts with.
+    Metagame::PlayerData::SetCurrentTimeSpeed(m_Settings.Speed);
+    const bool firstLaunch = !m_Launched;
+    const auto wallStart = Clock::now();
+    const double start = m_Engine->Time();
+    if (firstLaunch) {
+        // A fresh save's menu goes straight into the first run; a save past it opens the menu.
+        m_Launched = true;
+        m_Engine->LoadScene(Metagame::MENU_SCENE_INDEX);
+    }
+    while (m_Engine->ActiveScene() != Gameplay::RUN_SCENE_INDEX) {
+        if (m_Engine->Time() - start >= MAX_MENU_GAME_SECONDS) {
+            Eng::Log::Warning("kav-sim: the menu did not start a run within " +
+                              std::to_string(static_cast<int>(MAX_MENU_GAME_SECONDS)) + " game seconds");
+            return false;
+        }
+        m_Engine->Tick(m_Settings.Step);
+        if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX) {
+            m_MenuPlayer.Act(*m_Engine);
+            m_MenuPlayer.StartRun(*m_Engine);
+        }
+    }
+    if (firstLaunch)
+        RecordVisit(m_FirstVisit, start, wallStart);
+    return true;
+}
+
 SimRunResult Simulator::PlayRun()
 {
     SimRunResult result;
     result.Run = ++m_RunsPlayed;
     m_Player.BeginRun();
-
-    // The speed the player last chose is the one a run starts with.
-    Metagame::PlayerData::SetCurrentTimeSpeed(m_Settings.Speed);
-    const auto wallStart = std::chrono::steady_clock::now();
+    if (!GoToRun())
+        return result;
+    const auto wallStart = Clock::now();
     auto lastProgress = wallStart;
+    if (Metagame::PersistantData::Instance) {
+        Metagame::Towers::TowerStats& stats = Metagame::PersistantData::GetTowerStats();
+        for (int32_t stat = 0; stat < Metagame::Towers::UPGRADABLE_TOWER_STAT_COUNT; ++stat)
+            if (const auto* upgradable = stats.GetUpgradableStat(static_cast<Metagame::Towers::e_TowerStats>(stat)))
+                result.StartingUpgradeLevels += upgradable->Level();
+    }
 
-    m_Engine->LoadScene(Gameplay::RUN_SCENE_INDEX);
     const double gameStart = m_Engine->Time();
+    const float goldAtStart = Metagame::PersistantData::Instance ? Metagame::PersistantData::GetPlayerData().Gold.Value
+                                                                 : 0.0f;
+    float goldAtEnd = goldAtStart;
     int32_t lastLevel = 0;
     int32_t lastChapterEnd = 0;
+    bool firstFrame = true;
     while (m_Engine->Time() - gameStart < m_Settings.MaxGameSeconds) {
         m_Engine->Tick(m_Settings.Step);
         if (m_Engine->ActiveScene() != Gameplay::RUN_SCENE_INDEX) {
@@ -83,13 +145,19 @@ SimRunResult Simulator::PlayRun()
         }
         if (const Gameplay::Enemies::EnemyManager* enemies = Gameplay::Enemies::EnemyManager::Instance)
             result.Kills = enemies->GetKilledEnemies();
-        if (Metagame::PersistantData::Instance)
-            result.CollectedGold =
-                static_cast<int32_t>(std::lround(Metagame::PersistantData::GetTowerStats().CollectedGold.Value));
+        if (Metagame::PersistantData::Instance) {
+            const auto& progression = Metagame::PersistantData::GetProgressionSettings();
+            if (firstFrame)
+                result.SuperSpeed = progression.SuperSpeedSettings.UseSuperSpeed();
+            firstFrame = false;
+            result.ChapterReached = progression.CurrentChapterIndex() + 1;
+            result.CollectedGold = Rounded(Metagame::PersistantData::GetTowerStats().CollectedGold.Value);
+            goldAtEnd = Metagame::PersistantData::GetPlayerData().Gold.Value;
+        }
 
         if (m_Progress && result.LevelReached != lastLevel) {
             lastLevel = result.LevelReached;
-            const auto now = std::chrono::steady_clock::now();
+            const auto now = Clock::now();
             if (std::chrono::duration<double>(now - lastProgress).count() >= PROGRESS_WALL_SECONDS) {
                 lastProgress = now;
                 m_Progress(result.Run, result.LevelReached, m_Engine->Time() - gameStart);
@@ -99,17 +167,55 @@ SimRunResult Simulator::PlayRun()
     if (!result.Finished) {
         // The cap: back to the menu like a player who leaves, without the results.
         m_Engine->SetTimeScale(1.0f);
-        m_Engine->LoadScene(MENU_SCENE);
+        m_Engine->LoadScene(Metagame::MENU_SCENE_INDEX);
         m_Engine->Tick(m_Settings.Step);
     }
 
     result.GameSeconds = m_Engine->Time() - gameStart;
-    result.WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    result.WallSeconds = SecondsSince(wallStart);
     result.UpgradesBought = m_Player.UpgradesBought();
     result.CoinsTapped = m_Player.CoinsTapped();
+    // Nothing else pays gold in a run: the difference is what the results banked.
+    result.GoldBanked = Rounded(goldAtEnd - goldAtStart);
+    if (const Metagame::GameData* game = Metagame::PlayerCloudData::Game())
+        result.MaxLevelReached = game->MaxLevelReached;
     if (m_Progress)
         m_Progress(result.Run, result.LevelReached, result.GameSeconds);
+
+    VisitMenu(result.Menu);
     return result;
+}
+
+void Simulator::RecordVisit(SimMenuVisit& visit, double gameStart, Clock::time_point wallStart) const
+{
+    visit.GoldSpent = m_MenuPlayer.GoldSpent();
+    visit.RewardsClaimed = m_MenuPlayer.RewardsClaimed();
+    visit.RewardGold = m_MenuPlayer.RewardGold();
+    visit.PermanentUpgradesBought = m_MenuPlayer.UpgradesBought();
+    visit.LocksBought = m_MenuPlayer.LocksBought();
+    visit.PanelPurchases = m_MenuPlayer.PanelPurchases();
+    if (Metagame::PersistantData::Instance)
+        visit.GoldAfterMenu = Rounded(Metagame::PersistantData::GetPlayerData().Gold.Value);
+    visit.GameSeconds = m_Engine->Time() - gameStart;
+    visit.WallSeconds = SecondsSince(wallStart);
+}
+
+void Simulator::VisitMenu(SimMenuVisit& visit)
+{
+    const auto wallStart = Clock::now();
+    const double start = m_Engine->Time();
+    m_MenuPlayer.BeginVisit();
+    while (!m_MenuPlayer.Ready()) {
+        if (m_Engine->Time() - start >= MAX_MENU_GAME_SECONDS) {
+            Eng::Log::Warning("kav-sim: the menu player was not done within " +
+                              std::to_string(static_cast<int>(MAX_MENU_GAME_SECONDS)) + " game seconds");
+            break;
+        }
+        m_Engine->Tick(m_Settings.Step);
+        if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX)
+            m_MenuPlayer.Act(*m_Engine);
+    }
+    RecordVisit(visit, start, wallStart);
 }
 
 } // namespace Kav::App::Sim

@@ -1,0 +1,285 @@
+#include "app/sim/MenuPlayer.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "gameplay/towers/AdvancedStatTower.h"
+#include "gameplay/towers/TowerStats.h"
+#include "gameplay/towers/UpgradeLock.h"
+#include "metagame/currencies/PlayerData.h"
+#include "metagame/data/GameData.h"
+#include "metagame/data/PlayerCloudData.h"
+#include "metagame/menu/MenuSceneBuilder.h"
+#include "metagame/progression/ProgressionSettings.h"
+#include "metagame/state/MetagameManager.h"
+#include "metagame/state/PersistantData.h"
+#include "ui/menu/GUIMenuManager.h"
+#include "ui/rewards/GUIRewardPopup.h"
+#include "ui/superspeed/GUISuperSpeedPopup.h"
+#include "ui/upgrades/GUIStatUpgrade.h"
+#include "ui/upgrades/GUIUpgradeLock.h"
+#include "ui/upgrades/GUIUpgradesView.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Kav::App::Sim {
+
+using Metagame::PersistantData;
+using Metagame::Towers::AdvancedStatTower;
+using Metagame::Towers::e_PriceType;
+using Metagame::Towers::e_TowerStats;
+using Metagame::Towers::TowerStats;
+using Metagame::Towers::UpgradeLock;
+
+namespace {
+
+// Page names of the panel's categories, in lock-type order (see UpgradePanelBuilder).
+constexpr std::array<const char*, UpgradeChoice::CATEGORY_COUNT> CATEGORY_PAGES = {"Offensive", "Defensive", "Money"};
+
+int32_t TutorialPhase()
+{
+    const Metagame::GameData* game = Metagame::PlayerCloudData::Game();
+    return game ? game->TutorialPhase : Metagame::MetagameManager::TUTORIAL_PHASE_FIRST_RUN;
+}
+
+bool MenuReady(const Eng::Engine& engine)
+{
+    const Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance;
+    return engine.ActiveScene() == Metagame::MENU_SCENE_INDEX && menu && menu->IsInitialized() &&
+           PersistantData::Instance;
+}
+
+float Gold() { return PersistantData::GetPlayerData().Gold.Value; }
+
+// Whole gold that left the balance between two readings (never negative).
+int32_t Paid(float before, float after) { return before > after ? static_cast<int32_t>(std::lround(before - after)) : 0; }
+
+// The menu's upgrade panel, when this menu has one.
+Gameplay::GUI::GUIUpgradesView* MenuPanel(const Eng::Engine& engine)
+{
+    Gameplay::GUI::GUIUpgradesView* panel = Gameplay::GUI::GUIUpgradesView::Instance;
+    if (!panel || engine.ActiveScene() != Metagame::MENU_SCENE_INDEX || panel->IsDestroying())
+        return nullptr;
+    return panel;
+}
+
+// The bought count and the locks of a category (lock type order).
+int32_t BoughtLocks(const TowerStats& stats, std::size_t category)
+{
+    const std::array<int32_t, UpgradeChoice::CATEGORY_COUNT> bought = {
+        stats.CurrentOffensiveLock, stats.CurrentDefensiveLock, stats.CurrentMoneyLock};
+    return bought.at(category);
+}
+
+const std::vector<UpgradeLock>& Locks(const TowerStats& stats, std::size_t category)
+{
+    const std::array<const std::vector<UpgradeLock>*, UpgradeChoice::CATEGORY_COUNT> locks = {
+        &stats.OffensiveLocks, &stats.DefensiveLocks, &stats.MoneyLocks};
+    return *locks.at(category);
+}
+
+Gameplay::GUI::GUIStatUpgrade* FindRow(const Eng::Transform& at, const AdvancedStatTower& stat)
+{
+    if (auto* row = at.GetGameObject().GetComponent<Gameplay::GUI::GUIStatUpgrade>(); row && row->Stat() == &stat)
+        return row;
+    for (const Eng::Transform* child : at.Children())
+        if (Gameplay::GUI::GUIStatUpgrade* found = FindRow(*child, stat))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void MenuPlayer::BeginVisit()
+{
+    m_Claimed = false;
+    m_Spent = false;
+    m_PopupPending = false;
+    m_RunRequested = false;
+    m_SuperSpeedUsed = false;
+    m_GoldSpent = 0;
+    m_RewardsClaimed = 0;
+    m_RewardGold = 0;
+    m_UpgradesBought = 0;
+    m_LocksBought = 0;
+    m_PopupSteps = 0;
+    m_PanelPurchases = 0;
+}
+
+void MenuPlayer::Act(Eng::Engine& engine)
+{
+    // On a fresh save the menu's start-up goes straight into the first run: nothing to do here.
+    if (!MenuReady(engine) || TutorialPhase() == Metagame::MetagameManager::TUTORIAL_PHASE_FIRST_RUN)
+        return;
+    if (!m_Claimed) {
+        m_Claimed = true;
+        ClaimRewards();
+        return;
+    }
+    // The popup stands over the menu: the upgrades wait until it is stepped through.
+    StepRewardPopup();
+    if (!m_PopupPending && !m_Spent) {
+        BuyUpgrades(engine);
+        m_Spent = true;
+    }
+}
+
+void MenuPlayer::ClaimRewards()
+{
+    Metagame::Progression::ProgressionSettings& progression = PersistantData::GetProgressionSettings();
+    for (auto& chapter : progression.AllChapters)
+        for (auto& reward : chapter.ChapterRewards) {
+            if (reward.State() != Metagame::Progression::e_ChapterRewardState::Claimable)
+                continue;
+            const float before = Gold();
+            reward.ClaimChapterReward();
+            if (reward.State() != Metagame::Progression::e_ChapterRewardState::Claimed)
+                continue;
+            ++m_RewardsClaimed;
+            m_RewardGold += Paid(Gold(), before);
+        }
+}
+
+void MenuPlayer::StepRewardPopup()
+{
+    Metagame::GUI::GUIRewardPopup* popup = Metagame::GUI::GUIMenuManager::RewardPopup;
+    m_PopupPending = popup && popup->HasRewards() && m_PopupSteps < MAX_POPUP_STEPS;
+    if (!m_PopupPending)
+        return;
+    // One press a frame, as a finger would: the popup may show the next record only after a frame.
+    popup->OnButtonContinue();
+    ++m_PopupSteps;
+    m_PopupPending = popup->HasRewards() && m_PopupSteps < MAX_POPUP_STEPS;
+}
+
+void MenuPlayer::BuyUpgrades(Eng::Engine& engine)
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    const Metagame::PlayerData& player = PersistantData::GetPlayerData();
+    for (int32_t purchase = 0; purchase < MAX_PURCHASES_PER_VISIT; ++purchase) {
+        // The best row and the best lock, by weighted price.
+        const UpgradeChoice::Pick row = m_Choice.Best(stats, e_PriceType::Gold);
+        float price = row ? row.Stat->GetPrice(e_PriceType::Gold) : 0.0f;
+        float score = row ? row.Score : std::numeric_limits<float>::infinity();
+        int32_t lockCategory = -1;
+        for (std::size_t category = 0; category < UpgradeChoice::CATEGORY_COUNT; ++category) {
+            const auto next = static_cast<std::size_t>(BoughtLocks(stats, category));
+            const std::vector<UpgradeLock>& locks = Locks(stats, category);
+            // A lock that would reveal no line of the panel is not worth its gold.
+            if (next >= locks.size() || next + 1 >= m_Choice.PanelLines()[category].size())
+                continue;
+            const float lockScore = static_cast<float>(locks[next].Price) * m_Settings.LockWeight;
+            if (lockScore < score) {
+                score = lockScore;
+                price = static_cast<float>(locks[next].Price);
+                lockCategory = static_cast<int32_t>(category);
+            }
+        }
+        // Saving for the best one.
+        if ((!row && lockCategory < 0) || !player.HasEnoughGold(price))
+            return;
+        const float before = Gold();
+        const bool done = lockCategory >= 0 ? BuyLock(engine, lockCategory) : BuyStat(engine, row.Id);
+        const int32_t paid = Paid(before, Gold());
+        if (!done || paid <= 0) {
+            Eng::Log::Warning("kav-sim: a purchase in the menu changed nothing; the menu player stops buying");
+            return;
+        }
+        m_GoldSpent += paid;
+        ++(lockCategory >= 0 ? m_LocksBought : m_UpgradesBought);
+    }
+}
+
+bool MenuPlayer::BuyStat(Eng::Engine& engine, e_TowerStats id)
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    AdvancedStatTower* stat = stats.GetUpgradableStat(id);
+    if (!stat)
+        return false;
+    const int32_t level = stat->Level();
+    Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine);
+    if (Gameplay::GUI::GUIStatUpgrade* cell = panel ? FindRow(panel->GetTransform(), *stat) : nullptr) {
+        cell->OnUpgradeButton();
+        m_PanelPurchases += stat->Level() > level ? 1 : 0;
+        return stat->Level() > level;
+    }
+    if (!stats.CanUpgradeStat(stat->GetPrice(e_PriceType::Gold)) || stat->IsMaxed())
+        return false;
+    stats.UpgradeStat(*stat, e_PriceType::Gold);
+    return stat->Level() > level;
+}
+
+bool MenuPlayer::BuyLock(Eng::Engine& engine, int32_t category)
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    const auto index = static_cast<std::size_t>(category);
+    const int32_t count = BoughtLocks(stats, index);
+    const std::vector<UpgradeLock>& locks = Locks(stats, index);
+    if (count < 0 || static_cast<std::size_t>(count) >= locks.size())
+        return false;
+    Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine);
+    const Eng::Transform* widget =
+        panel ? panel->GetTransform().Find(std::string("Pages/") + CATEGORY_PAGES[index] + "/List/Lock") : nullptr;
+    if (auto* lock = widget ? widget->GetGameObject().GetComponent<Gameplay::GUI::GUIUpgradeLock>() : nullptr) {
+        lock->OnUnlockButton();
+        m_PanelPurchases += BoughtLocks(stats, index) > count ? 1 : 0;
+        return BoughtLocks(stats, index) > count;
+    }
+    locks[static_cast<std::size_t>(count)].UnlockUpgrade(static_cast<UpgradeLock::e_LockType>(category));
+    return BoughtLocks(stats, index) > count;
+}
+
+bool MenuPlayer::WantsSuperSpeed() const
+{
+    const auto& superSpeed = PersistantData::GetProgressionSettings().SuperSpeedSettings;
+    return m_Settings.SuperSpeed && superSpeed.IsUnlocked() && superSpeed.StartingChapter() > 0 &&
+           PersistantData::GetPlayerData().SuperSpeed.Value >= 1.0f;
+}
+
+void MenuPlayer::UseSuperSpeed()
+{
+    Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance;
+    if (Metagame::GUISuperSpeedPopup* popup = Metagame::GUI::GUIMenuManager::SuperSpeedPopup; menu && popup) {
+        // The play-with-super-speed button opens the offer; Use takes a charge and loads the run.
+        menu->OnSuperSuperPlayButton();
+        popup->OnUseSuperSpeedButton();
+        return;
+    }
+    // A menu without the offer's popup: the same operations.
+    PersistantData::GetPlayerData().AddSuperSpeed(-1, Metagame::e_GAItemType::Gameplay,
+                                                  Metagame::GUISuperSpeedPopup::USE_ITEM_ID);
+    PersistantData::GetProgressionSettings().SuperSpeedSettings.ActivateSuperSpeedUsage();
+    if (Metagame::MetagameManager* manager = Metagame::MetagameManager::Instance)
+        manager->LoadGameplayScene();
+}
+
+bool MenuPlayer::StartRun(Eng::Engine& engine)
+{
+    if (!MenuReady(engine))
+        return m_RunRequested;
+    if (!m_RunRequested) {
+        if (!Ready())
+            return false;
+        m_RunRequested = true;
+        if (WantsSuperSpeed()) {
+            m_SuperSpeedUsed = true;
+            UseSuperSpeed();
+        } else if (Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance) {
+            menu->OnPlayButton();
+        } else if (Metagame::MetagameManager* manager = Metagame::MetagameManager::Instance) {
+            manager->LoadGameplayScene();
+        }
+    }
+    // Play opens the offer once per process while super speed is unlocked. The player did not want
+    // it (no charge, or the first chapter): closing it presses Play again, for a normal run.
+    if (Metagame::GUISuperSpeedPopup* popup = Metagame::GUI::GUIMenuManager::SuperSpeedPopup;
+        popup && popup->PlayButtonOnClose() && popup->PopupVisible())
+        popup->OnCloseButton();
+    return true;
+}
+
+} // namespace Kav::App::Sim

@@ -1,0 +1,97 @@
+#pragma once
+// The simulator's player in the menu between runs. Once the menu's start-up has finished
+// (MetagameManager::IsInitialized) it acts through the game's own operations as a player would:
+// it claims every claimable chapter reward and steps the reward popup through, then spends its
+// gold on permanent upgrades and upgrade locks, through the menu's upgrade panel (its rows and lock
+// widgets) when the menu has one and else through the tower stat set. Asked to start the next run,
+// it takes super speed when that makes sense (unlocked, a charge left, an offer beyond the first
+// chapter), else it presses the menu's Play and answers the super-speed offer that Play may open.
+//
+// Upgrades: UpgradeChoice picks the row to save for, as in a run but on gold prices; the next lock
+// of a category competes with it at its price times LockWeight. The player buys while it can pay
+// for the best of them and stops (saving its gold) when it cannot.
+//
+// The simulator calls Act after every frame of the menu scene; the player keeps no pointers across
+// frames. A visit lasts from the menu's load to the run's load.
+
+#include "app/sim/UpgradeChoice.h"
+
+#include <cstdint>
+
+namespace Eng {
+class Engine;
+}
+namespace Kav::Gameplay::GUI {
+struct UpgradePanelLayout;
+}
+
+namespace Kav::App::Sim {
+
+class MenuPlayer {
+public:
+    struct Settings {
+        // Take super speed when it is offered and sensible.
+        bool SuperSpeed = true;
+        // The panel whose lines the player sees; the shipped panel's when null. Must outlive the
+        // player.
+        const Gameplay::GUI::UpgradePanelLayout* Panel = nullptr;
+        // A lock is compared with the rows at its gold price times this.
+        float LockWeight = 0.25f;
+    };
+
+    // Guards against an operation that takes the gold but changes nothing.
+    static constexpr int32_t MAX_PURCHASES_PER_VISIT = 100000;
+    static constexpr int32_t MAX_POPUP_STEPS = 100;
+
+    explicit MenuPlayer(Settings settings) : m_Settings(settings), m_Choice(settings.Panel) {}
+
+    // A new visit: forgets the figures of the last one.
+    void BeginVisit();
+    // After every frame of the menu scene.
+    void Act(Eng::Engine& engine);
+    // The visit's work is done: rewards claimed, the reward popup stepped through, gold spent.
+    bool Ready() const { return m_Spent && !m_PopupPending; }
+    // Once ready, asks the menu for the next run (super speed or Play), once per visit; later calls
+    // answer the super-speed offer that Play may have opened. true once the run has been asked for.
+    bool StartRun(Eng::Engine& engine);
+
+    // The figures of this visit.
+    int32_t GoldSpent() const { return m_GoldSpent; }
+    int32_t RewardsClaimed() const { return m_RewardsClaimed; }
+    int32_t RewardGold() const { return m_RewardGold; }
+    int32_t UpgradesBought() const { return m_UpgradesBought; }
+    int32_t LocksBought() const { return m_LocksBought; }
+    int32_t PopupSteps() const { return m_PopupSteps; }
+    // The next run was asked for with super speed.
+    bool SuperSpeedUsed() const { return m_SuperSpeedUsed; }
+    // Purchases made by pressing the menu's upgrade panel (its rows and lock widgets) rather than
+    // through the stat set.
+    int32_t PanelPurchases() const { return m_PanelPurchases; }
+
+private:
+    void ClaimRewards();
+    void StepRewardPopup();
+    void BuyUpgrades(Eng::Engine& engine);
+    // One purchase through the panel, else the stat set; false when nothing was bought.
+    bool BuyStat(Eng::Engine& engine, Metagame::Towers::e_TowerStats stat);
+    bool BuyLock(Eng::Engine& engine, int32_t category);
+    bool WantsSuperSpeed() const;
+    void UseSuperSpeed();
+
+    Settings m_Settings;
+    UpgradeChoice m_Choice;
+    bool m_Claimed = false;
+    bool m_Spent = false;
+    bool m_PopupPending = false;
+    bool m_RunRequested = false;
+    bool m_SuperSpeedUsed = false;
+    int32_t m_GoldSpent = 0;
+    int32_t m_RewardsClaimed = 0;
+    int32_t m_RewardGold = 0;
+    int32_t m_UpgradesBought = 0;
+    int32_t m_LocksBought = 0;
+    int32_t m_PopupSteps = 0;
+    int32_t m_PanelPurchases = 0;
+};
+
+} // namespace Kav::App::Sim
