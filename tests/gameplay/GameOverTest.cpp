@@ -147,6 +147,49 @@ TEST_F(GameOverTest, DeathDuringTheChapterEndWaitReplaysTheLevelOnceAfterTheRevi
     EXPECT_EQ(Hud().LevelTexts().size(), 4u); // 1, 2, 2 again, 3
 }
 
+// Real seconds into the chapter switch (it starts as soon as the last level's field is empty):
+// the cleared banner until 2, the clouds until 2.7, when the run moves into the next chapter, the
+// intro from 2.9, the next level at 4.9.
+struct SwitchDeathCase {
+    const char* Name;
+    double Seconds;
+    bool ChapterSwitched;
+};
+
+class DeathDuringTheChapterSwitchTest : public GameOverTest, public ::testing::WithParamInterface<SwitchDeathCase> {};
+
+TEST_P(DeathDuringTheChapterSwitchTest, StartsNoLevelOnTheDeadTowerAndTheReviveReplaysTheLevel)
+{
+    Store().SetInt("GamesPlayed_1", 5);
+    PlayToLevel(2); // the first chapter's last level
+    Advance(LEVEL_SECONDS + GetParam().Seconds);
+    ASSERT_EQ(Run().CurrentLevel(), 2);
+    KillTower();
+    Advance(CHAPTER_SWITCH_SECONDS + 1.0);
+    EXPECT_EQ(Run().CurrentLevel(), 2);
+    EXPECT_EQ(LastLevelText(), "Level 2");
+    EXPECT_FALSE(Hud().ChapterClearedShown());
+    ASSERT_TRUE(Hud().RevivePopup().Shown);
+    EXPECT_EQ(Run().CurrentChapterEndLevel(), GetParam().ChapterSwitched ? 5 : 2);
+
+    // The level the tower fell after is played again; then the run goes on into the second
+    // chapter, through the switch unless it was already made.
+    Run().Revive(true);
+    Advance(4.05);
+    EXPECT_EQ(LastLevelText(), "Level 2");
+    Advance(LEVEL_SECONDS + (GetParam().ChapterSwitched ? 0.0 : CHAPTER_SWITCH_SECONDS) + 0.1);
+    EXPECT_EQ(LastLevelText(), "Level 3");
+    EXPECT_EQ(Run().CurrentChapterEndLevel(), 5);
+    EXPECT_EQ(Hud().LevelTexts().size(), 4u); // 1, 2, 2 again, 3
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DeathDuringTheChapterSwitchTest,
+                         ::testing::Values(SwitchDeathCase{"DuringTheBanner", 0.5, false},
+                                           SwitchDeathCase{"UnderTheClouds", 2.3, false},
+                                           SwitchDeathCase{"DuringTheIntro", 3.5, true},
+                                           SwitchDeathCase{"JustBeforeTheLevel", 4.8, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(GameOverTest, ResultsBankTheGoldAndSaveTheProgress)
 {
     Store().SetInt("GamesPlayed_1", 1);

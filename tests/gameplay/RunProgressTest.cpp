@@ -2,7 +2,10 @@
 // and exp, and the move into the next chapter once a chapter's last level is done and the field
 // is empty.
 
+#include "engine/audio/AudioSystem.h"
 #include "gameplay/RunSceneFixture.h"
+#include "gameplay/audio/AudioClips.h"
+#include "gameplay/audio/AudioManager.h"
 #include "metagame/analytics/AnalyticsManager.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
@@ -15,6 +18,49 @@ using Kav::Metagame::PersistantData;
 using Kav::Metagame::Quests::e_QuestTrigger;
 
 class RunProgressTest : public KavTest::RunSceneFixture {};
+
+// A clip set with the wave-start sound alone, published as the game's start-up does.
+class WaveStartSoundTest : public RunProgressTest {
+protected:
+    static constexpr const char* WAVE_START_CLIP = "wave_start";
+
+    WaveStartSoundTest()
+    {
+        m_Clips.Clips["WaveStart"] = Kav::Audio::AudioClip{WAVE_START_CLIP, 1.0f, 1.0f};
+        m_Clips.InitializeAudioClips(Engine().GetModule<Eng::AudioSystem>().Clips());
+    }
+    ~WaveStartSoundTest() override { Kav::Audio::AudioClips::ClearAudioClips(); }
+
+    // Game times at which the wave-start sound was heard.
+    std::vector<double> WaveStarts()
+    {
+        std::vector<double> times;
+        for (const Eng::AudioPlayRecord& record : Engine().GetModule<Eng::AudioSystem>().PlayLog())
+            if (record.Clip == WAVE_START_CLIP)
+                times.push_back(record.Time);
+        return times;
+    }
+
+private:
+    Kav::Audio::AudioClips m_Clips;
+};
+
+TEST_F(WaveStartSoundTest, EveryLevelStartsWithTheWaveStartSound)
+{
+    StartRun();
+    Advance(DELAY_START - 0.05);
+    EXPECT_TRUE(WaveStarts().empty());
+    Advance(0.1 + LEVEL_SECONDS);
+    ASSERT_EQ(WaveStarts().size(), 2u);
+    EXPECT_NEAR(WaveStarts()[0], DELAY_START, 0.02);
+    EXPECT_NEAR(WaveStarts()[1], DELAY_START + LEVEL_SECONDS, 0.02);
+
+    // Switched off in the settings, the level still starts and nobody hears it.
+    Kav::Audio::AudioManager::EnableSounds(false);
+    Advance(LEVEL_SECONDS + CHAPTER_SWITCH_SECONDS);
+    EXPECT_EQ(Run().CurrentLevel(), 3);
+    EXPECT_EQ(WaveStarts().size(), 2u);
+}
 
 TEST_F(RunProgressTest, FirstLevelStartsAfterTheDelayAndGrantsNoPerLevelRewards)
 {

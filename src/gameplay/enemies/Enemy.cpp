@@ -498,11 +498,13 @@ void Enemy::DealDamageToTarget()
         tower->TakeDamage(damage, false, this);
         return;
     }
-    // An unpooled shot: it flies on after this enemy dies and removes itself when it lands.
+    // An unpooled shot under the enemy's projectile point: it removes itself when it lands, and
+    // goes away with its enemy when the enemy's object is removed before that.
     Towers::ProjectileSettings shot;
     shot.ProjectileSpeed = m_RangedProjectileSpeed;
+    Eng::Transform* point = m_Parts.ProjectileTarget ? m_Parts.ProjectileTarget.Get() : &GetTransform();
     Towers::Projectile* projectile =
-        Towers::Projectile::Build(GetEngine(), shot, GetTransform().Parent(), GetGameObject().Name() + "_Shot");
+        Towers::Projectile::Build(GetEngine(), shot, point, GetGameObject().Name() + "_Shot");
     projectile->GetTransform().SetPosition(GetProjectileTargetPosition());
     projectile->InitializeProjectile(tower, this, damage, false, 0, true);
 }

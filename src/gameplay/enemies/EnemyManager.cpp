@@ -8,11 +8,14 @@
 #include "engine/effects/ParticleEffect.h"
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/audio/AudioManager.h"
+#include "gameplay/cameras/CameraManager.h"
 #include "gameplay/drops/DroppedItem.h"
 #include "gameplay/enemies/Enemy.h"
 #include "gameplay/enemies/EnemyBuilder.h"
 #include "gameplay/enemies/EnemyContent.h"
 #include "gameplay/enemies/EnemySettings.h"
+#include "gameplay/environment/ChapterEnvironment.h"
+#include "gameplay/environment/EnvironmentManager.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/Tower.h"
@@ -35,6 +38,8 @@ using Metagame::Quests::e_QuestTrigger;
 
 namespace {
 
+float RoundToHundredths(double value) { return static_cast<float>(Core::Systems::RoundHalfEvenTwoDecimals(value)); }
+
 constexpr float EXP_BURST_HEIGHT_F = 0.6f;
 constexpr float EXPLOSION_SCALE_OFFSET_F = 0.3f;
 
@@ -45,6 +50,8 @@ Eng::Vector3 TowerPosition()
     const Towers::Tower* tower = Towers::Tower::Instance;
     return tower ? tower->GetTransform().Position() : Eng::Vector3::Zero();
 }
+
+GUI::GUIGameplayManager* Hud() { return GUI::GUIGameplayManager::Instance; }
 
 bool TowerAlive()
 {
@@ -98,11 +105,17 @@ void EnemyManager::PrepareForNextChapter()
 {
     Metagame::Progression::ChapterSettings& chapter = PersistantData::GetProgressionSettings().CurrentChapter();
     m_CurrentLevel = &chapter;
-    m_CurrentEnvironment = &chapter.Environment;
+    const Progression::EnvironmentManager* environments = Progression::EnvironmentManager::Instance;
+    Progression::ChapterEnvironment* environment = environments ? environments->CurrentChapterEnvironment() : nullptr;
+    m_CurrentEnvironment = environment;
     // A standing chapter after a moving one must not keep the moving run speed.
-    m_EnemySpeedMultiplier = chapter.IsMoving() ? chapter.Environment.EnemySpeedMultiplier : 1.0f;
-    // Parenting to the moving scenery comes with the environments; the run controller unparents
-    // the spawner at every chapter switch.
+    m_EnemySpeedMultiplier = 1.0f;
+    if (chapter.IsMoving() && environment) {
+        m_EnemySpeedMultiplier = environment->EnemySpeedMultiplier();
+        // Enemies are made under the spawner: they travel with the world that slides past the
+        // tower. The run controller unparents the spawner at every chapter switch.
+        GetTransform().SetParent(&environment->GetTransform());
+    }
     ++m_ChaptersPrepared;
 }
 
@@ -112,6 +125,16 @@ bool EnemyManager::IsBossOnLevel(int32_t level) const
     if (every == 0)
         return false;
     return every == -1 || level % every == 0;
+}
+
+EnemyManager::WaveStrength EnemyManager::StrengthOf(const EnemySettings& kind) const
+{
+    // Copies of the shared curves with the kind's multipliers, as the enemy itself will level them.
+    Core::Stats::AdvancedStat damage = Core::Stats::AdvancedStat::CopyFromStat(Curves().Damage, 1.0f, kind.DamageMultiplier);
+    Core::Stats::AdvancedStat health = Core::Stats::AdvancedStat::CopyFromStat(Curves().Health, 1.0f, kind.HealthMultiplier);
+    damage.CalculateLeveledValue(m_EnemyLevel);
+    health.CalculateLeveledValue(m_EnemyLevel);
+    return {damage.Value(), health.Value()};
 }
 
 const EnemySettings* EnemyManager::RollKind(bool boss)
@@ -147,32 +170,55 @@ bool EnemyManager::SpawnNextWave(int32_t level, int32_t levelOffset)
     const Metagame::Progression::IntPair perWave = chapter.EnemiesPerWave;
     const int32_t count = perWave.x == perWave.y ? perWave.x : random.Range(perWave.x, perWave.y);
 
-    // 5. The HUD's enemy status bar (averages of damage and health) is fed here once it exists.
+    // 5.
     std::vector<const EnemySettings*> kinds;
     std::vector<float> waits;
     kinds.reserve(static_cast<std::size_t>(count));
     waits.reserve(static_cast<std::size_t>(count));
     const float delayLow = std::min(chapter.SpawnDelayMin.Value(), chapter.SpawnDelayMax.Value());
     const float delayHigh = std::max(chapter.SpawnDelayMin.Value(), chapter.SpawnDelayMax.Value());
+    double damageSum = 0.0;
+    double healthSum = 0.0;
     for (int32_t i = 0; i < count; ++i) {
         const EnemySettings* kind = RollKind(false);
         const float wait = random.Range(delayLow, delayHigh);
         if (!kind)
             continue;
+        const WaveStrength strength = StrengthOf(*kind);
+        damageSum += strength.Damage;
+        healthSum += strength.Health;
         kinds.push_back(kind);
         waits.push_back(wait);
     }
+
+    // 6. Over the kinds that came: a place whose roll yielded nothing spawns nobody.
+    if (!kinds.empty()) {
+        const double rolled = static_cast<double>(kinds.size());
+        m_WaveStrength = {RoundToHundredths(damageSum / rolled), RoundToHundredths(healthSum / rolled)};
+    } else {
+        m_WaveStrength = {};
+    }
+    if (GUI::GUIGameplayManager* hud = Hud())
+        hud->UpdateEnemyStatusBar(m_GameLevel, m_WaveStrength.Damage, m_WaveStrength.Health);
 
     // 7.
     m_GoldPerWave.CalculateLeveledValue(m_GameLevel);
     m_GoldPerEnemy = count > 0 ? m_GoldPerWave.Value() / static_cast<float>(count) : 0.0f;
 
-    // 8. The HUD's level progress bar (boss reached, or the time to the next level) is told here
-    // once it has one.
+    // 8.
     m_BossLevel = IsBossOnLevel(m_GameLevel);
     m_SpawnBossAt = m_BossLevel ? count / 10 : 0;
-    if (m_BossLevel)
+    const GameplaySettings& settings = PersistantData::GetGameplaySettings();
+    m_TimeToNextLevel = settings.DelayBeforeWave() + settings.DelayAfterWave();
+    for (const float wait : waits)
+        m_TimeToNextLevel += wait;
+    if (m_BossLevel) {
         Audio::AudioManager::PlaySound(Audio::AudioClips::BossAppear);
+        if (GUI::GUIGameplayManager* hud = Hud())
+            hud->BossLevelReached();
+    } else if (GUI::GUIGameplayManager* hud = Hud()) {
+        hud->LevelReached(m_GameLevel, m_TimeToNextLevel);
+    }
 
     // 9.
     m_WaveKinds = kinds;
@@ -205,6 +251,8 @@ Eng::Sequence EnemyManager::SpawnWave(std::vector<const EnemySettings*> kinds, s
     if (m_BossLevel && !bossSpawned && !m_BossDead) {
         Eng::Log::Warning("Level " + std::to_string(m_GameLevel) + " had no boss to fight; the level ends");
         m_BossLevel = false;
+        if (GUI::GUIGameplayManager* hud = Hud())
+            hud->StopBossLevelAnimation();
     }
     if (m_BossLevel) {
         co_await Eng::NextFrame();
@@ -229,19 +277,19 @@ Enemy* EnemyManager::SpawnEnemy(const EnemySettings& kind, float distanceFactor,
 
     // 3.
     Eng::Vector3 position;
-    if (m_CurrentEnvironment && !m_CurrentEnvironment->SpawnPoints.empty()) {
-        const auto& points = m_CurrentEnvironment->SpawnPoints;
-        const Eng::Vector3 point =
-            points[static_cast<std::size_t>(random.Range(0, static_cast<int32_t>(points.size())))];
-        position = (point - TowerPosition()) * (distanceFactor * range);
+    const Progression::ChapterEnvironment* environment = m_CurrentEnvironment.Get();
+    if (environment && environment->HasSpawnPoints()) {
+        position = (environment->GetRandomSpawnPoint() - TowerPosition()) * (distanceFactor * range);
     } else {
         const float a = random.Range(-1.0f, 1.0f);
         const float b = random.Range(-1.0f, 1.0f);
         Eng::Vector3 direction = Eng::Vector3(a, 0.0f, b).Normalized();
         if (direction == Eng::Vector3::Zero())
             direction = Eng::Vector3::Forward();
-        const float radius = m_CurrentEnvironment ? m_CurrentEnvironment->SpawnRadius : DEFAULT_SPAWN_RADIUS_F;
-        position = transform.Position() + direction * (distanceFactor * (range + radius));
+        const float radius = environment ? environment->EnemySpawnRadius() : DEFAULT_SPAWN_RADIUS_F;
+        // Around the tower: under a moving world the new object starts wherever the world has
+        // travelled to, not where the fight is.
+        position = TowerPosition() + direction * (distanceFactor * (range + radius));
     }
 
     // 4.
@@ -287,25 +335,30 @@ void EnemyManager::BossKilled(Eng::Transform* bossTransform)
     if (!TowerAlive())
         return;
     const Eng::Vector3 position = bossTransform ? bossTransform->Position() : GetTransform().Position();
-    StartSequence(BossDefeatedSequence(position), "EnemyManager.BossDefeatedSequence");
+    StartSequence(BossDefeatedSequence(position, Eng::Ref<Eng::Transform>(bossTransform)),
+                  "EnemyManager.BossDefeatedSequence");
     if (GameplayManager* run = GameplayManager::Instance)
         run->BossKilled();
 }
 
-Eng::Sequence EnemyManager::BossDefeatedSequence(Eng::Vector3 bossPosition)
+Eng::Sequence EnemyManager::BossDefeatedSequence(Eng::Vector3 bossPosition, Eng::Ref<Eng::Transform> boss)
 {
     const GameplaySettings& settings = PersistantData::GetGameplaySettings();
 
-    // 1. The HUD's progress bar stops its boss animation here once it has one.
+    // 1.
     m_BossDead = true;
+    if (GUI::GUIGameplayManager* hud = Hud())
+        hud->StopBossLevelAnimation();
     co_await Eng::Wait(0.4);
 
-    // 2. The boss camera looks at the boss here once the cameras exist.
+    // 2.
     const std::vector<Eng::Ref<Enemy>> remaining = m_CurrentEnemies;
     for (const Eng::Ref<Enemy>& reference : remaining)
         if (Enemy* enemy = reference.Get())
             enemy->KillEnemy();
-    if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance)
+    if (CameraManager* cameras = CameraManager::Instance)
+        cameras->EnableBossCamera(boss.Get());
+    if (GUI::GUIGameplayManager* hud = Hud())
         hud->SetGameplayGroup(false);
     co_await Eng::Wait(0.3);
 
@@ -322,18 +375,21 @@ Eng::Sequence EnemyManager::BossDefeatedSequence(Eng::Vector3 bossPosition)
         m_BossDead = false;
         co_return;
     }
-    if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance)
+    if (GUI::GUIGameplayManager* hud = Hud())
         hud->ShowBossDefeatedPopup();
     Audio::AudioManager::PlaySound(Audio::AudioClips::BossDefeat);
     co_await Eng::Wait(2.0);
 
     // 5. The popup's own sequence (perks) reports its end once it exists; until then it is done.
     SendAccumulatedGoldToPlayer();
+    if (CameraManager* cameras = CameraManager::Instance)
+        cameras->DisableBossCamera();
 
     // 6.
-    if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance) {
+    if (GUI::GUIGameplayManager* hud = Hud()) {
         hud->HideBossDefeatedPopup();
         hud->SetGameplayGroup(true);
+        hud->LevelReached(m_GameLevel, settings.DelayAfterBoss());
     }
     co_await Eng::Wait(settings.DelayAfterBoss());
 

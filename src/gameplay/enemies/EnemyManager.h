@@ -31,8 +31,10 @@ class EnemySettings;
 }
 namespace Kav::Metagame::Progression {
 class ChapterSettings;
-struct ChapterEnvironment;
-} // namespace Kav::Metagame::Progression
+}
+namespace Kav::Gameplay::Progression {
+class ChapterEnvironment;
+}
 namespace Kav::Gameplay::Drops {
 class DroppedItem;
 }
@@ -63,6 +65,12 @@ public:
         Eng::ParticleEffect* ExpVFX = nullptr;
     };
 
+    // The averages of a wave's damage and health, each rounded to two decimals, as the HUD shows.
+    struct WaveStrength {
+        float Damage = 0.0f;
+        float Health = 0.0f;
+    };
+
     EnemyManager();
     explicit EnemyManager(SceneReferences references);
     ~EnemyManager() override;
@@ -71,7 +79,8 @@ public:
 
     // Instance, the coin pool, then PrepareForNextChapter.
     void InitializeEnemyManager();
-    // Takes the current chapter and its environment's run-speed factor.
+    // Takes the current chapter and the live environment; in a moving chapter also its run-speed
+    // factor, and the spawner goes under the moving world.
     void PrepareForNextChapter();
     // Starts the level's wave; returns whether it is a boss level. levelOffset is the chapter's
     // StartingEnemyLevel.
@@ -115,6 +124,11 @@ public:
     // The wave being spawned: its kinds in spawn order and the wait after each spawn.
     const std::vector<const Metagame::Enemies::EnemySettings*>& WaveKinds() const { return m_WaveKinds; }
     const std::vector<float>& WaveWaits() const { return m_WaveWaits; }
+    const WaveStrength& CurrentWaveStrength() const { return m_WaveStrength; }
+    // The current wave's waits plus the delays before and after it: what the level strip is told.
+    float TimeToNextLevel() const { return m_TimeToNextLevel; }
+    // The scenery spawns read; null without one.
+    const Progression::ChapterEnvironment* CurrentEnvironment() const { return m_CurrentEnvironment.Get(); }
 
 protected:
     void OnDestroy() override;
@@ -122,9 +136,11 @@ protected:
 private:
     Eng::Sequence SpawnWave(std::vector<const Metagame::Enemies::EnemySettings*> kinds, std::vector<float> waits);
     Eng::Sequence StopEnemiesAfterDelay();
-    Eng::Sequence BossDefeatedSequence(Eng::Vector3 bossPosition);
+    Eng::Sequence BossDefeatedSequence(Eng::Vector3 bossPosition, Eng::Ref<Eng::Transform> boss);
     Eng::Sequence DropCoins(int32_t count, Eng::Vector3 position, Eng::Vector3 direction);
     const Metagame::Enemies::EnemySettings* RollKind(bool boss);
+    // A kind's damage and health at the current enemy level.
+    WaveStrength StrengthOf(const Metagame::Enemies::EnemySettings& kind) const;
     void SendAccumulatedGoldToPlayer();
     const GeneralEnemySettings& Curves() const;
 
@@ -135,7 +151,9 @@ private:
     std::vector<const Metagame::Enemies::EnemySettings*> m_WaveKinds;
     std::vector<float> m_WaveWaits;
     Metagame::Progression::ChapterSettings* m_CurrentLevel = nullptr;
-    const Metagame::Progression::ChapterEnvironment* m_CurrentEnvironment = nullptr;
+    Eng::Ref<Progression::ChapterEnvironment> m_CurrentEnvironment;
+    WaveStrength m_WaveStrength;
+    float m_TimeToNextLevel = 0.0f;
     Core::Stats::AdvancedStat m_GoldPerWave;
     Core::Stats::AdvancedStat m_GoldPerBoss;
     int32_t m_GameLevel = 0;

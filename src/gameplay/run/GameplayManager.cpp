@@ -3,6 +3,8 @@
 #include "core/systems/Rounding.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "gameplay/audio/AudioClips.h"
+#include "gameplay/audio/AudioManager.h"
 #include "gameplay/cameras/CameraManager.h"
 #include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/environment/ChapterEnvironment.h"
@@ -189,6 +191,8 @@ void GameplayManager::StartNextLevel()
         if (m_CurrentLevel > 1)
             quests.QuestTrigger(e_QuestTrigger::ClearLevel, 1);
     }
+
+    Audio::AudioManager::PlaySound(Audio::AudioClips::WaveStart);
 }
 
 void GameplayManager::ChangeGameSpeed(bool forward) { ClampGameSpeed(m_GameSpeed + (forward ? 1.0f : -1.0f)); }
@@ -224,8 +228,15 @@ void GameplayManager::OnPauseMenu(bool state) { GetEngine().SetTimeScale(state ?
 void GameplayManager::TriggerGameOver()
 {
     SetGameSpeed(1.0f, false);
-    // The level is finished again after a revive; a chapter switch must not start meanwhile.
+    // The level is finished again after a revive; a chapter switch must neither start nor go on
+    // meanwhile (a shot still in flight can fell the tower after the field is clear), or a level
+    // would start on a dead tower.
     StopSequence(m_ChapterEndCheck);
+    if (m_ChapterSwitch.IsRunning()) {
+        StopSequence(m_ChapterSwitch);
+        if (GUI::GUIGameplayManager* hud = m_References.GUIGameplayManager.Get(); hud && hud->ChapterClearedShown())
+            hud->HideChapterCleared();
+    }
     if (Enemies::EnemyManager* enemies = m_References.EnemyManager.Get())
         enemies->StopAllEnemies();
     PauseEnvironment(m_References.EnvironmentManager, true);
@@ -358,7 +369,8 @@ Eng::Sequence GameplayManager::CheckForKilledEnemies()
         const Enemies::EnemyManager* enemies = m_References.EnemyManager.Get();
         if (!enemies || enemies->CurrentEnemyCount() <= 0) {
             if (TowerAlive())
-                StartSequence(SwitchToNextChapterAfterDelay(), "GameplayManager.SwitchToNextChapterAfterDelay");
+                m_ChapterSwitch =
+                    StartSequence(SwitchToNextChapterAfterDelay(), "GameplayManager.SwitchToNextChapterAfterDelay");
             co_return;
         }
         co_await Eng::Wait(0.1);

@@ -120,6 +120,7 @@ private:
 
     SceneReferences m_References;
     Eng::SequenceHandle m_ChapterEndCheck;
+    Eng::SequenceHandle m_ChapterSwitch;
     int32_t m_CurrentChapterEndLevel = 0;
     float m_DelayStart;
     bool m_GameplayStarted = false;

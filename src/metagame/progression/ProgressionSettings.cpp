@@ -256,17 +256,6 @@ IntPair ReadIntPair(Eng::ContentReader reader)
     return pair;
 }
 
-Eng::Vector3 ReadVector3(Eng::ContentReader reader)
-{
-    if (reader.ArraySize() != 3)
-        reader.Fail("[x, y, z] (three numbers)");
-    Eng::Vector3 vector;
-    reader.Element(0).Get(vector.x);
-    reader.Element(1).Get(vector.y);
-    reader.Element(2).Get(vector.z);
-    return vector;
-}
-
 void ReadChapterReward(Eng::ContentReader& reader, ChapterRewardData& reward)
 {
     reader.Required("RequiredLevel", reward.RequiredLevel, Eng::AtLeast(0));
@@ -311,14 +300,6 @@ void ChapterSettings::InitializeChapterSettings(int32_t index)
 void Read(Eng::ContentReader& reader, ChapterEnvironment& environment)
 {
     reader.Optional("Name", environment.Name);
-    reader.Optional("SpawnRadius", environment.SpawnRadius, Eng::AtLeast(0));
-    if (reader.Has("SpawnPoints")) {
-        Eng::ContentReader points = reader.Field("SpawnPoints");
-        environment.SpawnPoints.resize(points.ArraySize());
-        for (std::size_t i = 0; i < environment.SpawnPoints.size(); ++i)
-            environment.SpawnPoints[i] = ReadVector3(points.Element(i));
-    }
-    reader.Optional("EnemySpeedMultiplier", environment.EnemySpeedMultiplier, Eng::GreaterThan(0));
 }
 
 void Read(Eng::ContentReader& reader, ChapterSettings& chapter, const Core::RollTables::RollItemResolver& resolver)

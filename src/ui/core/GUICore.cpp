@@ -1,43 +1,14 @@
 #include "ui/core/GUICore.h"
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
+#include "gameplay/audio/AudioClips.h"
+#include "gameplay/audio/AudioManager.h"
 
 #include <algorithm>
-#include <string>
 
 namespace Kav::Core::GUI {
-
-namespace {
-
-// The persistent source of interface sounds, made on first use. Re-resolved on every play: the
-// engine (and with it the object) may have been replaced since.
-Eng::Ref<Eng::AudioSource> s_InterfaceSource;
-
-Eng::AudioSource* InterfaceSource()
-{
-    if (auto* source = s_InterfaceSource.Get(); source && !source->IsDestroying())
-        return source;
-    if (!Eng::Engine::HasCurrent())
-        return nullptr;
-    Eng::Engine& engine = Eng::Engine::Current();
-    Eng::GameObject* object = engine.Find(GUICore::AUDIO_OBJECT_NAME);
-    if (!object || object->IsDestroying()) {
-        object = engine.CreateGameObject(std::string(GUICore::AUDIO_OBJECT_NAME));
-        engine.DontDestroyOnLoad(object);
-    }
-    auto* source = object->GetComponent<Eng::AudioSource>();
-    if (!source)
-        source = object->AddComponent<Eng::AudioSource>();
-    s_InterfaceSource = source;
-    return source;
-}
-
-} // namespace
 
 void GUICore::AddOnClick(Eng::Button& button, const Eng::Delegate<>& action)
 {
@@ -54,7 +25,8 @@ void GUICore::AddOnClick(Eng::Button& button, const Eng::Delegate<>& action)
 void GUICore::PlayGUIButtonSound()
 {
     if (PlayButtonSound)
-        PlayInterfaceClip(BUTTON_CLIP_NAME, BUTTON_CLIP_VOLUME);
+        Audio::AudioManager::PlaySound(Audio::AudioClips::GUIButton, 0.0f, Audio::AudioManager::e_SourceType::Normal,
+                                       BUTTON_CLIP_VOLUME);
 }
 
 void GUICore::ClearGUICore() { m_AssignedButtons.clear(); }
@@ -83,16 +55,6 @@ const Eng::Delegate<>& GUICore::ButtonSoundListener()
 {
     static const Eng::Delegate<> listener([] { PlayGUIButtonSound(); });
     return listener;
-}
-
-void GUICore::PlayInterfaceClip(std::string_view clip, float volume)
-{
-    Eng::AudioSource* source = InterfaceSource();
-    if (!source) {
-        Eng::Log::Warning("GUICore: no engine to play " + std::string(clip));
-        return;
-    }
-    source->PlayOneShot(clip, volume);
 }
 
 } // namespace Kav::Core::GUI

@@ -3,9 +3,8 @@
 // call it while they build or initialise (any phase), the bound listeners run in the input phase
 // when a finger presses the button. The registry calls ClearGUICore at every scene start.
 //
-// The button sound reaches the audio model through PlayInterfaceClip only: today a one-shot on the
-// persistent "GUIAudio" object's AudioSource; once the game's AudioManager and its clip set exist,
-// that one function is routed through it.
+// The button sound is the clip set's GUIButton, played through the AudioManager's sound channel, so
+// that it is muted with the other sounds when the player switches them off.
 
 #include "engine/Delegate.h"
 #include "engine/Object.h"
@@ -24,9 +23,8 @@ namespace Kav::Core::GUI {
 
 class GUICore {
 public:
-    static constexpr std::string_view BUTTON_CLIP_NAME = "GUIButton";
+    // Scales the GUIButton clip's own volume.
     static constexpr float BUTTON_CLIP_VOLUME = 0.1f;
-    static constexpr std::string_view AUDIO_OBJECT_NAME = "GUIAudio";
 
     // Off at process start; the menu switches it on once it is first activated.
     static inline bool PlayButtonSound = false;
@@ -34,7 +32,7 @@ public:
     // Adds the action to the button's press listeners (once: the chain ignores a listener it holds)
     // and, when the button does not carry it yet, the button sound after it.
     static void AddOnClick(Eng::Button& button, const Eng::Delegate<>& action);
-    // Plays "GUIButton" at volume 0.1 while PlayButtonSound is on.
+    // Plays the GUIButton clip at a tenth of its volume while PlayButtonSound is on.
     static void PlayGUIButtonSound();
     // Forgets the remembered buttons (scene start; tests).
     static void ClearGUICore();
@@ -48,8 +46,6 @@ public:
 private:
     // The one delegate (one identity) that every button's sound listener shares.
     static const Eng::Delegate<>& ButtonSoundListener();
-    // The single route of interface sounds into the audio model.
-    static void PlayInterfaceClip(std::string_view clip, float volume);
 
     static inline std::vector<Eng::Ref<Eng::Button>> m_AssignedButtons;
 };

@@ -17,9 +17,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/audio/AudioManager.h"
-#include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/run/GameplayManager.h"
-#include "gameplay/run/GameplaySettings.h"
 #include "metagame/data/GameData.h"
 #include "metagame/data/PlayerCloudData.h"
 #include "metagame/progression/ChapterSettings.h"
@@ -414,7 +412,6 @@ void GUIGameplayManager::InitializeLevelProgress(float timeToFirstLevel)
     m_TimeToFirstLevel = timeToFirstLevel;
     if (GUIChapterProgressBar* strip = m_Widgets.LevelProgress.Get())
         strip->InitializeLevelProgress(timeToFirstLevel);
-    m_FollowedLevel = Metagame::PersistantData::GetProgressionSettings().StartingLevel();
 }
 
 void GUIGameplayManager::LevelReached(int32_t level, float timeToNextLevel)
@@ -423,32 +420,16 @@ void GUIGameplayManager::LevelReached(int32_t level, float timeToNextLevel)
         strip->LevelReached(level, timeToNextLevel);
 }
 
-void GUIGameplayManager::LateUpdate() { FollowRunLevel(); }
-
-void GUIGameplayManager::FollowRunLevel()
+void GUIGameplayManager::BossLevelReached()
 {
-    // The waves do not report levels to the strip: the HUD follows the run's level and the wave's
-    // boss state itself.
-    GUIChapterProgressBar* strip = m_Widgets.LevelProgress.Get();
-    const GameplayManager* run = GameplayManager::Instance;
-    if (!strip || !run)
-        return;
-    const Enemies::EnemyManager* enemies = Enemies::EnemyManager::Instance;
-    const int32_t level = run->CurrentLevel();
-    if (level > m_FollowedLevel) {
-        m_FollowedLevel = level;
-        if (enemies && enemies->BossLevel() && enemies->GameLevel() == level) {
-            m_FollowedBoss = true;
-            strip->BossLevelReached();
-        } else {
-            const GameplaySettings& settings = Metagame::PersistantData::GetGameplaySettings();
-            strip->LevelReached(level, settings.DelayBeforeWave() + settings.DelayAfterWave());
-        }
-    }
-    if (m_FollowedBoss && !(enemies && enemies->BossLevel())) {
-        m_FollowedBoss = false;
+    if (GUIChapterProgressBar* strip = m_Widgets.LevelProgress.Get())
+        strip->BossLevelReached();
+}
+
+void GUIGameplayManager::StopBossLevelAnimation()
+{
+    if (GUIChapterProgressBar* strip = m_Widgets.LevelProgress.Get())
         strip->StopBossLevelAnimation();
-    }
 }
 
 void GUIGameplayManager::ShowLevelProgress()

@@ -149,9 +149,12 @@ public:
     void UpdateManabar(float currentMana, float maxMana);
     void AnimateHealtbar();
     void InitializeLevelProgress(float timeToFirstLevel);
-    // The strip's step for a new level (see GUIChapterProgressBar); the HUD also follows the run's
-    // level itself, and a level already shown is ignored, so a caller may report it again.
+    // The level strip (GUIChapterProgressBar), driven by the wave spawner: the step for a new level
+    // over the time until the next one (a level already shown is ignored, so a replayed level may
+    // be reported again), and the boss level's pulse until its boss falls.
     void LevelReached(int32_t level, float timeToNextLevel);
+    void BossLevelReached();
+    void StopBossLevelAnimation();
     void ShowLevelProgress();
 
     // Fades the whole HUD; banners fade it too without changing this state.
@@ -220,7 +223,6 @@ public:
     const GameOverPopupState& GameOverPopup() const { return m_GameOverPopup; }
 
 protected:
-    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -233,7 +235,6 @@ private:
     void SetText(Eng::Text* text, const std::string& value);
     void ShowButton(Eng::Button* button, bool state);
     void BringToFront(Eng::Transform& popup);
-    void FollowRunLevel();
     Eng::Sequence UpdateGoldTextAfterDelay(float value, bool moved, float addedValue, bool showFloatingText);
     Eng::Sequence ShowSkipTutorialAfterDelay();
 
@@ -241,8 +242,6 @@ private:
     std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIFloatingText>> m_FloatingTextPool;
     std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIHealthBar>> m_EnemyHealthBars;
     std::map<const Eng::Text*, float> m_TextFontSizes;
-    int32_t m_FollowedLevel = 0;
-    bool m_FollowedBoss = false;
     std::vector<std::string> m_FloatingGoldTexts;
     std::vector<std::string> m_FloatingCriticalTexts;
     std::string m_EnemyDamageText;

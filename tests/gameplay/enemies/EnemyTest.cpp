@@ -2,6 +2,7 @@
 // sees of damage in flight, freezing, and removal without rewards after a revive.
 
 #include "gameplay/enemies/EnemyFieldFixture.h"
+#include "gameplay/projectiles/Projectile.h"
 #include "metagame/quests/QuestSettings.h"
 
 namespace {
@@ -123,6 +124,28 @@ TEST_F(EnemyTest, RemovalAfterAReviveGivesNoCoinsExpOrQuestProgress)
     EXPECT_TRUE(Enemies().SpawnedGoldCoins().empty());
     EXPECT_EQ(PersistantData::GetQuestSettings().ReportedProgress(e_QuestTrigger::KillEnemies), 0);
     EXPECT_EQ(Enemies().GetKilledEnemies(), 3);
+}
+
+TEST_F(EnemyTest, ARangedEnemysShotFliesFromItsProjectilePointAndGoesAwayWithIt)
+{
+    StartField();
+    Enemy& archer = Spawn("Archer");
+    Eng::Transform* point = archer.GetTransform().Find("ProjectileTarget");
+    ASSERT_NE(point, nullptr);
+    Eng::Ref<Kav::Gameplay::Towers::Projectile> shot;
+    for (int step = 0; step < 400 && !shot; ++step) {
+        Advance(0.05);
+        for (Eng::Transform* child : point->Children())
+            if (auto* projectile = child->GetGameObject().GetComponent<Kav::Gameplay::Towers::Projectile>())
+                shot = projectile;
+    }
+    ASSERT_TRUE(shot) << "the archer never shot";
+    EXPECT_TRUE(shot->IsProjectileActive());
+
+    // The archer's object goes before the shot lands: the shot goes with it and never hits.
+    Engine().Destroy(&archer.GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(shot);
 }
 
 struct FreezeCase {

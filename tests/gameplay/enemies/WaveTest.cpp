@@ -1,8 +1,14 @@
 // Waves as the spawner composes and plays them: how many enemies, where the boss enters and
-// after which spawn, boss levels by global number, and a boss kill that ends the wave.
+// after which spawn, boss levels by global number, a boss kill that ends the wave, and what the
+// HUD is told of each wave (its strength, the time until the next level).
 
 #include "gameplay/enemies/EnemyFieldFixture.h"
 
+#include "engine/camera/VirtualCamera.h"
+#include "gameplay/cameras/CameraManager.h"
+
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -105,6 +111,103 @@ TEST_F(WaveTest, TheLevelEndsAfterItsLastSpawnAndTheAfterWaveDelay)
     Advance(1.0 + 3 * 1.0 + 2.0 - 0.1);
     EXPECT_EQ(Run().CurrentLevel(), 1);
     Advance(0.2);
+    EXPECT_EQ(Run().CurrentLevel(), 2);
+}
+
+// The field's enemies have 40 health and 4 damage at every level: a wave of three walkers shows
+// those as its strength, and its level lasts its three waits of 1 s plus the delays of 1 s before
+// and 2 s after it.
+TEST_F(WaveTest, AWaveTellsTheHudItsStrengthAndHowLongItsLevelLasts)
+{
+    UseChapters(KavTest::FieldChapters("[3, 3]", 0));
+    StartField();
+    EXPECT_EQ(Hud().EnemyDamageText(), "4");
+    EXPECT_EQ(Hud().EnemyHealthText(), "40");
+    EXPECT_FLOAT_EQ(Enemies().TimeToNextLevel(), 6.0f);
+
+    // Level 2 comes after exactly that long.
+    Advance(6.0 - 0.05);
+    EXPECT_EQ(Run().CurrentLevel(), 1);
+    Advance(0.1);
+    EXPECT_EQ(Run().CurrentLevel(), 2);
+}
+
+// The shipped first chapter, cut to waves of three: level 1 rolls only skeletons (18 health and
+// 2.2 damage, rounded to 2, at enemy level 1), so the status bar reads 2 and 18.
+class ShippedWaveTest : public KavTest::RunSceneFixture {
+protected:
+    ShippedWaveTest()
+    {
+        const std::string error = Kav::Gameplay::LoadRunContent(KAV_CONTENT_DIR, Content);
+        EXPECT_TRUE(error.empty()) << error;
+        Content.Progression.AllChapters[0].EnemiesPerWave = {3, 3};
+    }
+};
+
+TEST_F(ShippedWaveTest, AThreeSkeletonFirstLevelShowsTheSkeletonsStrength)
+{
+    StartRunAtLevelOne();
+    ASSERT_EQ(Enemies().WaveKinds().size(), 3u);
+    for (const auto* kind : Enemies().WaveKinds())
+        EXPECT_EQ(kind->Name, "Skeleton");
+    EXPECT_EQ(Hud().EnemyDamageText(), "2");
+    EXPECT_EQ(Hud().EnemyHealthText(), "18");
+}
+
+TEST_F(WaveTest, TheStrengthIsTheAverageOfTheRolledKindsRoundedToHundredths)
+{
+    // Walkers of 40 and archers of 40 x 1.37 health, 4 and 4 x 1.13 damage, rolled at random.
+    Kav::Metagame::Enemies::EnemySettings& archer = *Content.Enemies.Find("Archer");
+    archer.HealthMultiplier = 1.37f;
+    archer.DamageMultiplier = 1.13f;
+    // Both chapters roll the same: the first chapter's table is the first occurrence.
+    std::string chapters = KavTest::FieldChapters("[7, 7]", 0);
+    const std::string walkers = R"("Regulars", "Items": [{"Item": "Walker", "Frequency": 1, "RankRange": [1, -1]})";
+    chapters.replace(chapters.find(walkers), walkers.size(),
+                     walkers + R"(, {"Item": "Archer", "Frequency": 1, "RankRange": [1, -1]})");
+    UseChapters(chapters);
+    StartField();
+    std::set<std::size_t> archerCounts;
+    for (int level = 2; level < 40; ++level) {
+        Enemies().SpawnNextWave(level, 0);
+        const auto& kinds = Enemies().WaveKinds();
+        const auto archers = static_cast<std::size_t>(
+            std::count_if(kinds.begin(), kinds.end(), [](const auto* kind) { return kind->Name == "Archer"; }));
+        archerCounts.insert(archers);
+        const double share = static_cast<double>(archers) / static_cast<double>(kinds.size());
+        const double health = 40.0 * (1.0 - share) + 40.0 * 1.37 * share;
+        const double damage = 4.0 * (1.0 - share) + 4.0 * 1.13 * share;
+        SCOPED_TRACE(std::to_string(archers) + " archers of " + std::to_string(kinds.size()));
+        EXPECT_NEAR(Enemies().CurrentWaveStrength().Health, std::round(health * 100.0) / 100.0, 1e-3);
+        EXPECT_NEAR(Enemies().CurrentWaveStrength().Damage, std::round(damage * 100.0) / 100.0, 1e-3);
+    }
+    EXPECT_GT(archerCounts.size(), 2u); // the mix really varied
+}
+
+TEST_F(WaveTest, ABossLevelLeavesTheLevelStepToTheBossSequence)
+{
+    UseChapters(KavTest::FieldChapters("[1, 1]", -1));
+    StartField();
+    ASSERT_TRUE(Enemies().BossLevel());
+    Advance(1.5); // the regular and the boss are in
+    for (const auto& enemy : Enemies().CurrentEnemies())
+        if (enemy && enemy->IsBoss())
+            enemy->KillEnemy();
+    auto* cameras = Kav::Gameplay::CameraManager::Instance;
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_NE(cameras->BossCamera(), nullptr);
+    EXPECT_LT(cameras->BossCamera()->Priority(), Kav::Gameplay::CameraManager::BOSS_PRIORITY);
+
+    // 0.4 s after the boss fell the camera turns to it; it turns back when the gold is banked,
+    // 0.3 + 1.5 + 2 s later, and the next level follows DelayAfterBoss (6 s) after that.
+    Advance(0.45);
+    EXPECT_EQ(cameras->BossCamera()->Priority(), Kav::Gameplay::CameraManager::BOSS_PRIORITY);
+    Advance(3.7);
+    EXPECT_EQ(cameras->BossCamera()->Priority(), Kav::Gameplay::CameraManager::BOSS_PRIORITY);
+    Advance(0.1);
+    EXPECT_LT(cameras->BossCamera()->Priority(), Kav::Gameplay::CameraManager::BOSS_PRIORITY);
+    EXPECT_EQ(Run().CurrentLevel(), 1);
+    Advance(6.1);
     EXPECT_EQ(Run().CurrentLevel(), 2);
 }
 

@@ -23,7 +23,7 @@ nlohmann::json Chapters()
 {
     return nlohmann::json::parse(R"({"EndGameLevelOffsetAdd": 10, "Chapters": [
       {"LevelID": "Ch_A", "LevelName": "A", "GameplayType": "Ship", "StartingEnemyLevel": 3, "MaxLevel": 20,
-       "Environment": {"Name": "Sea", "SpawnRadius": 6, "EnemySpeedMultiplier": 1.5, "SpawnPoints": [[1, 0, 2]]},
+       "Environment": {"Name": "Sea"},
        "BossEveryWave": 10, "EnemiesPerWave": [5, 8],
        "SpawnDelayMin": {"BaseValue": 1, "PerLevelValue": 0.1, "Calculation": "Add"},
        "SpawnDelayMax": {"BaseValue": 2},
@@ -48,9 +48,7 @@ TEST(ChapterContentTest, ReadsTheWaveFieldsAndResolvesTheTablesToEnemyKinds)
     EXPECT_TRUE(chapter.IsMoving());
     EXPECT_EQ(chapter.EnemiesPerWave.x, 5);
     EXPECT_EQ(chapter.EnemiesPerWave.y, 8);
-    EXPECT_EQ(chapter.Environment.EnemySpeedMultiplier, 1.5f);
-    ASSERT_EQ(chapter.Environment.SpawnPoints.size(), 1u);
-    EXPECT_EQ(chapter.Environment.SpawnPoints[0], Eng::Vector3(1, 0, 2));
+    EXPECT_EQ(chapter.Environment.Name, "Sea");
     EXPECT_EQ(chapter.SpawnDelayMin.PerLevelValue, 0.1f);
     ASSERT_EQ(chapter.EnemyRollTable().GetItems().size(), 1u);
     EXPECT_EQ(chapter.EnemyRollTable().GetItems()[0].GetItem(), enemies.Find("Walker"));

@@ -12,16 +12,7 @@ namespace {
 
 class GUICoreTest : public GuiTest::GuiFixture {
 protected:
-    GUICoreTest() { Audio().Clips().SetLength(GUICore::BUTTON_CLIP_NAME, 0.2f); }
-
-    // Button sounds heard so far.
-    int ButtonSounds()
-    {
-        const auto& log = Audio().PlayLog();
-        return static_cast<int>(std::count_if(log.begin(), log.end(), [](const Eng::AudioPlayRecord& record) {
-            return record.Clip == GUICore::BUTTON_CLIP_NAME;
-        }));
-    }
+    GUICoreTest() { CreateAudioManager(); }
 };
 
 TEST_F(GUICoreTest, AButtonBoundManyTimesSoundsOncePerPressAndRunsEachAction)
@@ -41,7 +32,8 @@ TEST_F(GUICoreTest, AButtonBoundManyTimesSoundsOncePerPressAndRunsEachAction)
     EXPECT_EQ(second, 1);
     EXPECT_EQ(ButtonSounds(), 1);
     ASSERT_FALSE(Audio().PlayLog().empty());
-    EXPECT_FLOAT_EQ(Audio().PlayLog().back().Volume, GUICore::BUTTON_CLIP_VOLUME);
+    // A tenth of the clip's own volume of 0.5.
+    EXPECT_FLOAT_EQ(Audio().PlayLog().back().Volume, 0.5f * GUICore::BUTTON_CLIP_VOLUME);
 
     KavTest::Tap(Engine(), "Canvas/Button");
     EXPECT_EQ(ButtonSounds(), 2);
@@ -78,17 +70,41 @@ TEST_F(GUICoreTest, AButtonWhoseListenersWereClearedGetsItsSoundBackWhenBoundAga
     EXPECT_EQ(GUICore::AssignedButtonCount(), 1u);
 }
 
-TEST_F(GUICoreTest, TheSoundComesFromOnePersistentInterfaceObject)
+TEST_F(GUICoreTest, TheClickPlaysOnTheSoundChannelAndIsMutedWithTheSounds)
 {
     GUICore::PlayButtonSound = true;
-    GUICore::PlayGUIButtonSound();
-    GUICore::PlayGUIButtonSound();
-    Eng::GameObject* audio = Engine().Find(GUICore::AUDIO_OBJECT_NAME);
-    ASSERT_NE(audio, nullptr);
-    EXPECT_TRUE(audio->IsPersistent());
+    int presses = 0;
+    GUICore::AddOnClick(MakeButton(CanvasObject(), "Button", 100, 100, 200, 100, presses), [] {});
+
+    KavTest::Tap(Engine(), "Canvas/Button");
+    ASSERT_EQ(ButtonSounds(), 1);
+    EXPECT_EQ(Audio().PlayLog().back().Source.Get(), Kav::Audio::AudioManager::SoundsSource.Get());
+
+    // The settings' sound switch mutes the channels: the press still acts, nobody hears it.
+    Kav::Audio::AudioManager::EnableSounds(false);
+    KavTest::Tap(Engine(), "Canvas/Button");
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(ButtonSounds(), 1);
+
+    Kav::Audio::AudioManager::EnableSounds(true);
+    KavTest::Tap(Engine(), "Canvas/Button");
     EXPECT_EQ(ButtonSounds(), 2);
-    for (const auto& record : Audio().PlayLog())
-        EXPECT_EQ(record.SourceName, GUICore::AUDIO_OBJECT_NAME);
+}
+
+TEST_F(GUICoreTest, AClickIsSilentWhenTheSavedSettingHasSoundsOff)
+{
+    // A scene that starts with sounds switched off in the settings.
+    Engine().Destroy(Engine().Find("AudioManager"));
+    Advance(0.01);
+    Headless.Store().SetInt(Kav::Audio::AudioManager::SOUNDS_KEY, 1);
+    CreateAudioManager();
+    GUICore::PlayButtonSound = true;
+    int presses = 0;
+    GUICore::AddOnClick(MakeButton(CanvasObject(), "Button", 100, 100, 200, 100, presses), [] {});
+
+    KavTest::Tap(Engine(), "Canvas/Button");
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(ButtonSounds(), 0);
 }
 
 TEST_F(GUICoreTest, LayoutSwitchedOffLeavesChildrenWhereTheyAreUntilSwitchedOnAgain)

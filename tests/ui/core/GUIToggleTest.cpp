@@ -80,6 +80,7 @@ TEST_F(GUIToggleTest, EachTapSwitchesItAndCallsBack)
 
 TEST_F(GUIToggleTest, InitialisingAgainReplacesTheBindingAndKeepsTheSound)
 {
+    CreateAudioManager();
     Kav::Core::GUI::GUICore::PlayButtonSound = true;
     Initialize(true);
     ExpectShows(true);
@@ -89,10 +90,7 @@ TEST_F(GUIToggleTest, InitialisingAgainReplacesTheBindingAndKeepsTheSound)
     ExpectShows(false); // one switch per tap, not one per initialisation
     EXPECT_EQ(Heard, std::vector<bool>{true});
     EXPECT_EQ(second, (std::vector<bool>{true, false}));
-    int sounds = 0;
-    for (const auto& record : Audio().PlayLog())
-        sounds += record.Clip == Kav::Core::GUI::GUICore::BUTTON_CLIP_NAME ? 1 : 0;
-    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(ButtonSounds(), 1);
 }
 
 TEST_F(GUIToggleTest, ASwitchPulsesTallerAndBack)

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/audio/AudioClips.h"
+#include "gameplay/audio/AudioManager.h"
 #include "support/HeadlessEngine.h"
 #include "support/UiFinger.h"
 #include "ui/core/GUICore.h"
@@ -40,8 +42,30 @@ inline void ResetClassState()
 
 class GuiFixture : public KavTest::EngineFixture {
 protected:
-    GuiFixture() : m_Canvas(&Eng::CreateCanvasObject(Engine(), "Canvas")) { ResetClassState(); }
+    // The engine's name of the button click in the fixture's clip set.
+    static constexpr const char* BUTTON_CLIP = "ui_button";
+
+    GuiFixture() : m_Canvas(&Eng::CreateCanvasObject(Engine(), "Canvas"))
+    {
+        ResetClassState();
+        m_Clips.Clips["GUIButton"] = Kav::Audio::AudioClip{BUTTON_CLIP, 0.2f, 0.5f};
+    }
     ~GuiFixture() override { ResetClassState(); }
+
+    // The scene's audio manager with a clip set of the button click alone; the saved sound setting
+    // (the store's "Sounds_1") decides whether its channels are muted.
+    void CreateAudioManager()
+    {
+        Engine().CreateGameObject("AudioManager")->AddComponent<Kav::Audio::AudioManager>(&m_Clips, false);
+    }
+    // Button clicks heard so far.
+    int ButtonSounds()
+    {
+        int count = 0;
+        for (const Eng::AudioPlayRecord& record : Audio().PlayLog())
+            count += record.Clip == BUTTON_CLIP ? 1 : 0;
+        return count;
+    }
 
     Eng::GameObject& CanvasObject() { return m_Canvas->GetGameObject(); }
 
@@ -82,6 +106,7 @@ protected:
     Eng::AudioSystem& Audio() { return Engine().GetModule<Eng::AudioSystem>(); }
 
 private:
+    Kav::Audio::AudioClips m_Clips;
     Eng::Canvas* m_Canvas;
 };
 

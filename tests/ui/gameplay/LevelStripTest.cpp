@@ -1,8 +1,12 @@
-// The level strip along the top of the HUD: it advances with the run's levels, reuses its icons from
-// the third level on and marks boss levels.
+// The level strip along the top of the HUD: the wave spawner advances it with each level over the
+// wave's real length, it reuses its icons from the third level on, and it marks boss levels until
+// the boss falls.
 
+#include "engine/ui/RectTransform.h"
 #include "ui/gameplay/HudSceneFixture.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace HudTest {
@@ -58,6 +62,12 @@ TEST_F(LevelStripTest, AdvancesWithTheLevelsAndMarksBossLevels)
     EXPECT_TRUE(Strip().BossAnimationRunning());
     EXPECT_EQ(Strip().ShownLevel(), 3);
     EXPECT_EQ(Strip().Icon(2)->Sprite(), Layout.LevelProgress.ReachedSprite);
+
+    // These chapters roll no enemies, so no boss ever comes: the level ends and the pulse with it.
+    Advance(LEVEL_SECONDS);
+    ASSERT_EQ(Run().CurrentLevel(), 5);
+    EXPECT_FALSE(Strip().BossAnimationRunning());
+    EXPECT_EQ(Strip().ShownLevel(), 5);
 }
 
 TEST_F(LevelStripTest, StartingFurtherOnShowsTheLevelAroundItAtOnce)
@@ -87,6 +97,85 @@ TEST_F(LevelStripTest, ALevelAlreadyShownIsIgnored)
     EXPECT_EQ(Strip().CurrentIcon(), 1);
     EXPECT_FLOAT_EQ(Engine().Find("GUIGameplay/Gameplay/LevelProgress/Strip/Row")->GetTransform().LocalPosition().x,
                     rowX);
+}
+
+// Chapters whose waves bring walkers, one second apart.
+class WaveDrivenStripTest : public LevelStripTest {
+protected:
+    void UseWaves(const std::string& perWave, int bossEvery)
+    {
+        const std::string tables = R"(
+          "EnemyRollTable": {"Name": "Regulars", "Items": [{"Item": "Walker", "Frequency": 1, "RankRange": [1, -1]}]},
+          "BossRollTable": {"Name": "Bosses", "Items": [{"Item": "Walker", "Frequency": 1, "RankRange": [1, -1]}]},
+          "SpawnDelayMin": {"BaseValue": 1}, "SpawnDelayMax": {"BaseValue": 1})";
+        const std::string chapters = R"({"EndGameLevelOffsetAdd": 10, "Chapters": [
+          {"LevelID": "Ch_A", "LevelName": "First", "StartingEnemyLevel": 0, "MaxLevel": 30, "BossEveryWave": )" +
+                                     std::to_string(bossEvery) + R"(, "EnemiesPerWave": )" + perWave + "," + tables +
+                                     "}]}";
+        const std::string error =
+            Kav::Gameplay::LoadChaptersText(chapters, "chapters.json", Content.Enemies, Content.Progression);
+        ASSERT_TRUE(error.empty()) << error;
+    }
+    void StartQuietField()
+    {
+        StartRunAtLevelOne();
+        Tower().CanShoot = false;
+        Tower().Invincible = true;
+    }
+    float RowX() { return Widget<Eng::RectTransform>("GUIGameplay/Gameplay/LevelProgress/Strip/Row")->AnchoredPosition().x; }
+};
+
+TEST_F(WaveDrivenStripTest, EachStepLastsTheWholeWaveNotJustTheDelays)
+{
+    // Three walkers a second apart: 1 s before the wave, 3 s of waits, 2 s after it.
+    UseWaves("[3, 3]", 0);
+    StartQuietField();
+    Advance(6.0);
+    ASSERT_EQ(Run().CurrentLevel(), 2);
+    ASSERT_EQ(Strip().ShownLevel(), 2);
+    const float start = RowX();
+    Advance(3.0);
+    const float half = RowX();
+    Advance(2.9); // just before level 3 replays the step
+    const float late = RowX();
+    // One even move over the 6 s: still going after 3 s, at the same speed.
+    ASSERT_LT(half, start - 1.0f);
+    EXPECT_NEAR((start - late) / 5.9f, (start - half) / 3.0f, (start - half) / 3.0f * 0.02f);
+}
+
+TEST_F(WaveDrivenStripTest, ABossLevelPulsesUntilTheBossFallsAndStepsOnAfterTheBossSequence)
+{
+    UseWaves("[1, 1]", -1);
+    StartQuietField();
+    EXPECT_TRUE(Strip().BossAnimationRunning());
+    EXPECT_EQ(Strip().ShownLevel(), 0);
+    Advance(1.5); // the walker and the boss are in
+    for (const auto& enemy : Enemies().CurrentEnemies())
+        if (enemy && enemy->IsBoss())
+            enemy->KillEnemy();
+    Frames(1);
+    EXPECT_FALSE(Strip().BossAnimationRunning());
+    EXPECT_EQ(Strip().Icon(1)->Sprite(), Layout.LevelProgress.Icon.Sprite);
+
+    // Popup shown 2.2 s after the fall, taken down 2 s later: the strip steps onto the boss's level.
+    Advance(4.1);
+    EXPECT_EQ(Strip().ShownLevel(), 0);
+    Advance(0.2);
+    EXPECT_EQ(Strip().ShownLevel(), 1);
+    EXPECT_EQ(Run().CurrentLevel(), 1);
+}
+
+TEST_F(WaveDrivenStripTest, TheHudShowsEachWavesStrength)
+{
+    // The test walker: 30 health and 5 damage at level 1, 10 % more per level.
+    UseWaves("[3, 3]", 0);
+    StartQuietField();
+    EXPECT_EQ(TextAt("GUIGameplay/Gameplay/EnemyStatusBar/Damage"), "5");
+    EXPECT_EQ(TextAt("GUIGameplay/Gameplay/EnemyStatusBar/Health"), "30");
+    Advance(6.0);
+    ASSERT_EQ(Run().CurrentLevel(), 2);
+    EXPECT_EQ(Hud().EnemyDamageText(), "6");
+    EXPECT_EQ(Hud().EnemyHealthText(), "33");
 }
 
 } // namespace
