@@ -121,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TimeSystemReading,
                                          std::to_string(TICKS_2026),                     // 00 unspecified
                                          std::to_string(TICKS_2026 | INT64_MIN),         // 10 local
                                          std::to_string(TICKS_2026 | INT64_MIN | KIND_UTC), // 11
-                                         " " + std::to_string(TICKS_2026 | KIND_UTC) + "\t",
-                                         "+" + std::to_string(TICKS_2026 | KIND_UTC)));
+                                         // Literal-first + draws a false GCC 12 -Wrestrict warning.
+                                         std::string(" ").append(std::to_string(TICKS_2026 | KIND_UTC)) + "\t",
+                                         std::string("+").append(std::to_string(TICKS_2026 | KIND_UTC))));
 
 class TimeSystemUnreadable : public TimeSystemTest, public testing::WithParamInterface<std::string> {};
 

@@ -366,9 +366,13 @@ Eng::Sequence Enemy::RewardSequence()
         if (m_IsBoss)
             co_await Eng::Wait(PersistantData::GetGameplaySettings().BossDespawnDelay());
         const float exp = PersistantData::GetTowerStats().AddExp(m_ExpPerKill.Value(), true);
-        if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance)
-            hud->ShowFloatingTextExp(GetTransform().Position() + Eng::Vector3(0.0f, 1.0f, 0.0f),
-                                     "+" + Core::Systems::FormatNumber::LetterFormat(exp), true);
+        if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance) {
+            // Appended rather than "+" + text: GCC 12 warns falsely (-Wrestrict) on the insert
+            // that the literal-first operator+ makes.
+            std::string text = "+";
+            text += Core::Systems::FormatNumber::LetterFormat(exp);
+            hud->ShowFloatingTextExp(GetTransform().Position() + Eng::Vector3(0.0f, 1.0f, 0.0f), text, true);
+        }
     }
     if (Eng::ParticleEffect* frozen = m_Parts.FrozenVFX.Get())
         frozen->Stop();

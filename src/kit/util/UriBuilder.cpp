@@ -42,12 +42,16 @@ UriBuilder::UriBuilder(std::string_view uri)
     }
     m_Path = uri;
     if (!m_Host.empty() && m_Path.empty())
-        m_Path = "/";
+        m_Path.push_back('/'); // not = "/": GCC 12 warns falsely (-Wrestrict) on that assignment here
 }
 
 void UriBuilder::SetQuery(std::string_view query)
 {
-    m_Query = query.empty() || query.front() == '?' ? std::string(query) : "?" + std::string(query);
+    // Appended rather than "?" + query: GCC 12 warns falsely (-Wrestrict) on the literal-first +.
+    m_Query.clear();
+    if (!query.empty() && query.front() != '?')
+        m_Query.push_back('?');
+    m_Query += query;
 }
 
 std::string UriBuilder::ToString() const

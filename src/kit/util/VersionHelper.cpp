@@ -16,8 +16,12 @@ std::optional<std::string> g_OsVersionString;
 
 std::string VersionHelper::VersionString()
 {
-    return "v" + OsPlatform::Os().ApplicationVersion() + ApplicationHelper::BuildNumberSuffix() +
-           AbHelper::ModeHashSuffix();
+    // Appended rather than "v" + ...: GCC 12 warns falsely (-Wrestrict) on the literal-first +.
+    std::string version = "v";
+    version += OsPlatform::Os().ApplicationVersion();
+    version += ApplicationHelper::BuildNumberSuffix();
+    version += AbHelper::ModeHashSuffix();
+    return version;
 }
 
 std::string VersionHelper::OsVersionString()

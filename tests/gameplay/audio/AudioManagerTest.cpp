@@ -28,13 +28,17 @@ using e_SourceType = AudioManager::e_SourceType;
 // Every name of the set with a clip named like it in lower case; lists of two.
 std::string TestAudioJson()
 {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal-first +.
     std::string json = "{";
     for (const auto name : AudioClips::ClipNames())
-        json += "\"" + std::string(name) + "\": {\"Clip\": \"" + std::string(name) +
-                "\", \"Length\": 0.5, \"Volume\": 0.5},";
+        for (const std::string_view piece : {std::string_view("\""), name, std::string_view("\": {\"Clip\": \""), name,
+                                             std::string_view("\", \"Length\": 0.5, \"Volume\": 0.5},")})
+            json += piece;
     for (const auto name : AudioClips::ClipListNames())
-        json += "\"" + std::string(name) + "\": [{\"Clip\": \"" + std::string(name) +
-                "1\", \"Length\": 0.3}, {\"Clip\": \"" + std::string(name) + "2\", \"Length\": 0.3}],";
+        for (const std::string_view piece :
+             {std::string_view("\""), name, std::string_view("\": [{\"Clip\": \""), name,
+              std::string_view("1\", \"Length\": 0.3}, {\"Clip\": \""), name, std::string_view("2\", \"Length\": 0.3}],")})
+            json += piece;
     json.back() = '}';
     return json;
 }

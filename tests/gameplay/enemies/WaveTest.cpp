@@ -57,7 +57,12 @@ class BossPlacementTest : public KavTest::EnemyFieldFixture, public testing::Wit
 
 TEST_P(BossPlacementTest, TheBossEntersRightAfterItsRegularSpawnFurtherOut)
 {
-    const std::string perWave = "[" + std::to_string(GetParam().Regulars) + ", " + std::to_string(GetParam().Regulars) + "]";
+    // Appended rather than "[" + ...: GCC 12 warns falsely (-Wrestrict) on a literal-first +.
+    std::string perWave = "[";
+    perWave += std::to_string(GetParam().Regulars);
+    perWave += ", ";
+    perWave += std::to_string(GetParam().Regulars);
+    perWave += "]";
     UseChapters(KavTest::FieldChapters(perWave, -1));
     StartField(); // level 1 is a boss level; its first spawn comes 1 s after the level began
     EXPECT_TRUE(Enemies().BossLevel());

@@ -157,8 +157,13 @@ void GUIGameOverPopup::ShowGameOverPopup(int32_t levelReached, int32_t collected
     if (additionalGold > 0) {
         if (Eng::Text* text = m_BonusGoldText.Get())
             text->SetText(FormatNumber::LetterFormat(static_cast<float>(additionalGold)));
-        if (Eng::Text* text = m_ClaimAdText.Get())
-            text->SetText("x" + FormatNumber::NormalFormat(adMultiplier) + " Claim");
+        if (Eng::Text* text = m_ClaimAdText.Get()) {
+            // Appended rather than "x" + ...: GCC 12 warns falsely (-Wrestrict) on the literal-first +.
+            std::string claim = "x";
+            claim += FormatNumber::NormalFormat(adMultiplier);
+            claim += " Claim";
+            text->SetText(claim);
+        }
     }
     if (Eng::Button* button = m_ClaimAdButton.Get())
         button->GetGameObject().SetActive(TutorialPhase() > 1);
