@@ -130,8 +130,9 @@ bool EnemyManager::IsBossOnLevel(int32_t level) const
 EnemyManager::WaveStrength EnemyManager::StrengthOf(const EnemySettings& kind) const
 {
     // Copies of the shared curves with the kind's multipliers, as the enemy itself will level them.
-    Core::Stats::AdvancedStat damage = Core::Stats::AdvancedStat::CopyFromStat(Curves().Damage, 1.0f, kind.DamageMultiplier);
-    Core::Stats::AdvancedStat health = Core::Stats::AdvancedStat::CopyFromStat(Curves().Health, 1.0f, kind.HealthMultiplier);
+    using Core::Stats::AdvancedStat;
+    AdvancedStat damage = AdvancedStat::CopyFromStat(Curves().Damage, 1.0f, kind.DamageMultiplier);
+    AdvancedStat health = AdvancedStat::CopyFromStat(Curves().Health, 1.0f, kind.HealthMultiplier);
     damage.CalculateLeveledValue(m_EnemyLevel);
     health.CalculateLeveledValue(m_EnemyLevel);
     return {damage.Value(), health.Value()};

@@ -10,7 +10,7 @@
 #include "engine/Object.h"
 
 #include <span>
-#include <string_view>
+#include <cstddef>
 #include <vector>
 
 namespace Eng {

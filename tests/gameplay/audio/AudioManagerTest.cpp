@@ -37,7 +37,8 @@ std::string TestAudioJson()
     for (const auto name : AudioClips::ClipListNames())
         for (const std::string_view piece :
              {std::string_view("\""), name, std::string_view("\": [{\"Clip\": \""), name,
-              std::string_view("1\", \"Length\": 0.3}, {\"Clip\": \""), name, std::string_view("2\", \"Length\": 0.3}],")})
+              std::string_view("1\", \"Length\": 0.3}, {\"Clip\": \""), name,
+              std::string_view("2\", \"Length\": 0.3}],")})
             json += piece;
     json.back() = '}';
     return json;

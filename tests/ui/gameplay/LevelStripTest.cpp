@@ -122,7 +122,10 @@ protected:
         Tower().CanShoot = false;
         Tower().Invincible = true;
     }
-    float RowX() { return Widget<Eng::RectTransform>("GUIGameplay/Gameplay/LevelProgress/Strip/Row")->AnchoredPosition().x; }
+    float RowX()
+    {
+        return Widget<Eng::RectTransform>("GUIGameplay/Gameplay/LevelProgress/Strip/Row")->AnchoredPosition().x;
+    }
 };
 
 TEST_F(WaveDrivenStripTest, EachStepLastsTheWholeWaveNotJustTheDelays)
