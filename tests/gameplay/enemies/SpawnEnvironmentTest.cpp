@@ -6,6 +6,7 @@
 #include "gameplay/environment/ChapterEnvironment.h"
 #include "gameplay/environment/EnvironmentContent.h"
 #include "gameplay/environment/EnvironmentManager.h"
+#include "gameplay/run/RunContent.h"
 
 #include <set>
 
@@ -129,6 +130,36 @@ TEST_F(SpawnEnvironmentTest, AStandingChapterAfterAMovingOneDropsTheWorldAndItsS
     EXPECT_EQ(Enemies().GetTransform().Parent(), nullptr);
     EXPECT_FALSE(Scenery().HasSpawnPoints());
     EXPECT_NEAR(DistanceToTower(Spawn("Walker")), TOWER_RANGE_F + 2.0f, 1e-3f);
+}
+
+// In a cart or ship chapter the spawner hangs under the moving world, so a standing enemy is
+// carried along at the world's speed (1 / MoveDuration units per second) and must walk back.
+// Every kind that the chapter rolls must outrun the world by a clear margin, or it drifts out of
+// range and a boss level never ends.
+TEST(ShippedMovingChaptersTest, EveryEnemyOutrunsTheWorldItRidesOn)
+{
+    constexpr float MARGIN = 1.5f;
+    Kav::Gameplay::RunContent content;
+    ASSERT_EQ(Kav::Gameplay::LoadRunContent(KAV_CONTENT_DIR, content), "");
+    int moving = 0;
+    for (auto& chapter : content.Progression.AllChapters) {
+        if (!chapter.IsMoving())
+            continue;
+        ++moving;
+        const auto* layout = content.Environment.Find(chapter.Environment.Name);
+        ASSERT_NE(layout, nullptr) << chapter.LevelID;
+        ASSERT_EQ(layout->Kind, Kav::Gameplay::Progression::e_EnvironmentKind::Moving) << chapter.LevelID;
+        const float worldSpeed = 1.0f / layout->MoveDuration;
+        for (auto* table : {&chapter.EnemyRollTable(), &chapter.BossRollTable()})
+            for (const auto& item : table->GetItems()) {
+                const auto* kind = dynamic_cast<const Kav::Metagame::Enemies::EnemySettings*>(item.GetItem());
+                ASSERT_NE(kind, nullptr);
+                const float speed =
+                    kind->RunCycleSpeed * kind->MovementAnimationMultiplier * layout->EnemySpeedMultiplier;
+                EXPECT_GE(speed, MARGIN * worldSpeed) << chapter.LevelID << ": " << kind->Name;
+            }
+    }
+    EXPECT_GE(moving, 2);
 }
 
 } // namespace
