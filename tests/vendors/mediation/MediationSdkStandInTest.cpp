@@ -230,7 +230,13 @@ protected:
         ASSERT_TRUE(Sdk.WaitForIdle());
         Record.Clear();
     }
-    void TearDown() override { Sdk.SetPresenter(nullptr); }
+    // The stand-in's thread may still be raising the end of a show into the recorder, which goes
+    // before the stand-in does.
+    void TearDown() override
+    {
+        EXPECT_TRUE(Sdk.WaitForIdle());
+        Sdk.SetPresenter(nullptr);
+    }
 
     std::string Countdown()
     {
