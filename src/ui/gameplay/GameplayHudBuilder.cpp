@@ -17,6 +17,7 @@
 #include "ui/core/GUIPopupWindow.h"
 #include "ui/core/GUIScreenTransition.h"
 #include "ui/core/GUIToggle.h"
+#include "ui/core/WorldPlacement.h"
 #include "ui/gameplay/GUIChapterProgressBar.h"
 #include "ui/gameplay/GUICloudScreenCover.h"
 #include "ui/gameplay/GUIGameplayManager.h"
@@ -26,6 +27,9 @@
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/gameplay/results/GUIGameOverPopup.h"
 #include "ui/gameplay/results/GUIRevivePopup.h"
+#include "gameplay/towers/Tower.h"
+
+#include <optional>
 
 #include <string>
 
@@ -42,17 +46,20 @@ public:
     GUIGameplayManager* Build()
     {
         Eng::Canvas& canvas = Eng::CreateCanvasObject(m_Engine, HUD_OBJECT_NAME);
+        canvas.SetReferenceResolution(m_Layout.FitSize);
+        canvas.SetMatch(Eng::e_CanvasMatch::Fit);
         Eng::GameObject& root = canvas.GetGameObject();
         GUIGameplayManager::Widgets widgets;
         widgets.Root = &root.GetTransform();
 
         Eng::GameObject& hud = Group(root, "Gameplay");
         widgets.GameplayGroup = hud.GetComponent<Core::GUI::GUIGroup>();
-        BuildBars(hud, widgets);
         BuildStatus(hud, widgets);
         BuildButtons(hud, widgets);
         BuildLevelStrip(hud, widgets);
         BuildPools(root, hud, widgets);
+        // After the pools: enemies' bars and floating texts pass under the tower's bars.
+        BuildBars(hud, widgets);
         BuildBanner(root, widgets);
         BuildClouds(root, widgets);
 
@@ -123,10 +130,18 @@ private:
 
     void BuildBars(Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
     {
-        Eng::Slider& health = Bar(hud, "Healthbar", m_Layout.Healthbar);
+        Eng::RectTransform& bars = Rect(hud, "TowerBars", m_Layout.TowerBars);
+        const float lift = m_Layout.TowerBarsLift;
+        bars.GetGameObject().AddComponent<Core::GUI::GUIWorldFollower>([lift]() -> std::optional<Eng::Vector3> {
+            const Towers::Tower* tower = Towers::Tower::Instance;
+            if (!tower)
+                return std::nullopt;
+            return tower->GetTransform().Position() + Eng::Vector3{0.0f, 0.0f, lift};
+        });
+        Eng::Slider& health = Bar(bars.GetGameObject(), "Healthbar", m_Layout.Healthbar);
         widgets.Healthbar = &health;
         widgets.HealthbarText = &TextWidget(health.GetGameObject(), "Text", m_Layout.HealthbarText);
-        widgets.Manabar = &Bar(hud, "Manabar", m_Layout.Manabar);
+        widgets.Manabar = &Bar(bars.GetGameObject(), "Manabar", m_Layout.Manabar);
     }
 
     void Status(Eng::GameObject& hud, std::string name, const ImageLayout& icon, const TextLayout& text,
