@@ -15,6 +15,7 @@
 #include "ui/core/GUIGroup.h"
 #include "ui/core/GUIHealthBar.h"
 #include "ui/core/GUIPopupWindow.h"
+#include "ui/core/GUISafeArea.h"
 #include "ui/core/GUIScreenTransition.h"
 #include "ui/core/GUIToggle.h"
 #include "ui/core/WorldPlacement.h"
@@ -93,6 +94,13 @@ private:
         object.AddComponent<Eng::CanvasGroup>();
         object.AddComponent<Core::GUI::GUIGroup>();
         return object;
+    }
+
+    // A popup keeps its window whole, with a margin, on a window shorter or narrower than it.
+    static void FitPopup(Eng::GameObject& popup, const ImageLayout& window)
+    {
+        constexpr float POPUP_MARGIN = 60.0f;
+        popup.AddComponent<Core::GUI::GUIFitInside>(window.Rect.Size + Eng::Vector2{2.0f, 2.0f} * POPUP_MARGIN);
     }
 
     Eng::Image& ImageWidget(Eng::GameObject& parent, std::string name, const ImageLayout& layout)
@@ -289,6 +297,7 @@ private:
     {
         const PauseMenuLayout& menu = m_Layout.PauseMenu;
         Eng::GameObject& popup = Group(root, "PauseMenu");
+        FitPopup(popup, menu.Window);
         ImageWidget(popup, "Shade", menu.Shade);
         Eng::Image& window = ImageWidget(popup, "Window", menu.Window);
         Eng::GameObject& frame = window.GetGameObject();
@@ -324,6 +333,7 @@ private:
     {
         const RevivePopupLayout& layout = m_Layout.Results.Revive;
         Eng::GameObject& popup = Group(root, "RevivePopup");
+        FitPopup(popup, layout.Window);
         ImageWidget(popup, "Shade", layout.Shade);
         Eng::Image& window = ImageWidget(popup, "Window", layout.Window);
         Eng::GameObject& frame = window.GetGameObject();
@@ -364,6 +374,7 @@ private:
     {
         const GameOverPopupLayout& layout = m_Layout.Results.GameOver;
         Eng::GameObject& popup = Group(root, "GameOverPopup");
+        FitPopup(popup, layout.Window);
         ImageWidget(popup, "Shade", layout.Shade);
         Eng::Image& window = ImageWidget(popup, "Window", layout.Window);
         Eng::GameObject& frame = window.GetGameObject();
