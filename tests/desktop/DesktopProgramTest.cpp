@@ -88,6 +88,35 @@ TEST(DesktopScreenshotTest, AFirstLaunchInTheUnitedKingdomAsksForConsentOverTheR
     EXPECT_EQ(CountColor(image, TOWER_COLOR), 0);
 }
 
+TEST(DesktopScreenshotTest, TheAutomaticPlayerAnswersTheConsentScreenAndPlays)
+{
+    KavTest::TempDir dir;
+    const auto shot = dir / "autoplay.png";
+    const RunResult run = RunKav(
+        "--data-dir " + Quoted(dir / "save") + "--seed 3 --autoplay --frames 240 --screenshot " + Quoted(shot), "GB");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    Image image;
+    ASSERT_EQ(ReadPng(shot, image), "");
+    // The consent page has gone and the run plays behind where it stood.
+    EXPECT_LT(CountColor(image, {255, 255, 255}), image.Width * image.Height / 10);
+    EXPECT_GE(CountColor(image, TOWER_COLOR), MIN_TOWER_PIXELS);
+}
+
+TEST(DesktopLogTest, AStartSaysEachKitLineOnceAtMost)
+{
+    KavTest::TempDir dir;
+    const RunResult run = RunKav("--data-dir " + Quoted(dir / "save") + "--seed 3 --frames 30");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    const auto count = [&](const std::string& text) {
+        int found = 0;
+        for (std::size_t at = run.Output.find(text); at != std::string::npos; at = run.Output.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_LE(count("Attribution SDK:"), 1) << run.Output;
+    EXPECT_EQ(count("Converting provided ab mode string"), 0) << run.Output;
+}
+
 TEST(DesktopScreenshotTest, TheWindowSizeIsTheScreenshotSize)
 {
     KavTest::TempDir dir;
@@ -136,6 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StartUpCase{"UnknownOption", "--data-dir @DATA --fullscreen", 2, "kav: "},
                       StartUpCase{"ScreenshotWithoutFrames", "--data-dir @DATA --screenshot x.png", 2,
                                   "--screenshot needs --frames"},
+                      StartUpCase{"UnknownRunTab", "--data-dir @DATA --run-tab magic --frames 1", 2,
+                                  "--run-tab: expected offensive, defensive or money"},
                       StartUpCase{"FramesOutOfRange", "--data-dir @DATA --frames 0", 2, "'--frames'"},
                       StartUpCase{"BadContent", "--data-dir @DATA --content @CONTENT --frames 1", 1, "enemies.json"},
                       StartUpCase{"UnopenableSave", "--data-dir @BADSAVE --frames 1", 1, "kav: "}),

@@ -11,12 +11,14 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/run/GameplayManager.h"
+#include "gameplay/towers/Tower.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/data/GameData.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/menu/GUIMenuManager.h"
 #include "ui/menu/GUIMenuPanelButton.h"
+#include "ui/upgrades/GUIUpgradesView.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -162,6 +164,23 @@ protected:
         for (int frame = 0; frame < 600 && !(m_Game->InRun() && Kav::Gameplay::GameplayManager::Instance->CurrentLevel() >= 1); ++frame)
             Frame();
         ASSERT_TRUE(m_Game->InRun());
+    }
+
+    // Launches with the given settings on the test's screen.
+    void Launch(Kav::App::Desktop::DesktopGame::Settings settings)
+    {
+        settings.ScreenWidth = static_cast<float>(SCREEN.PixelWidth);
+        settings.ScreenHeight = static_cast<float>(SCREEN.PixelHeight);
+        m_Game = std::make_unique<Kav::App::Desktop::DesktopGame>(m_Content, m_Save, settings);
+        m_Game->Launch();
+    }
+    // Frames until the condition holds, at most `limit`; whether it holds.
+    template <class Condition>
+    bool FramesUntil(int limit, Condition condition)
+    {
+        for (int frame = 0; frame < limit && !condition(); ++frame)
+            Frame();
+        return condition();
     }
 
     // Launches with --menu-tab's setting.
@@ -310,6 +329,41 @@ TEST_F(DesktopGameTest, EscapePausesTheRunThroughItsPauseButtonAndAgainResumes)
     Frames(1);
     EXPECT_FALSE(Kav::Gameplay::GUI::GUIGameplayManager::Instance->PausePopupShown());
     EXPECT_EQ(Engine().TimeScale(), speed);
+}
+
+
+TEST_F(DesktopGameTest, TheRunTabOptionOpensThatUpgradePageOncePerRun)
+{
+    using Kav::Gameplay::GUI::GUIUpgradesView;
+    Kav::App::Desktop::DesktopGame::Settings settings;
+    settings.StartRun = true;
+    settings.RunTab = "defensive";
+    Launch(settings);
+    ASSERT_TRUE(FramesUntil(900, [this] {
+        return Game().InRun() && GUIUpgradesView::Instance && GUIUpgradesView::Instance->UpgradesViewVisible();
+    }));
+    EXPECT_EQ(GUIUpgradesView::Instance->SelectedCategory(), 1);
+
+    // The player closes it: the option does not open it again in this run.
+    ASSERT_TRUE(Click("Tabs/Defensive"));
+    Frames(60);
+    EXPECT_FALSE(GUIUpgradesView::Instance->UpgradesViewVisible());
+    EXPECT_TRUE(Kav::App::Desktop::DesktopGame::IsRunTabName("money"));
+    EXPECT_FALSE(Kav::App::Desktop::DesktopGame::IsRunTabName("Money"));
+}
+
+TEST_F(DesktopGameTest, TheAutomaticPlayerStartsTheNextRunFromTheMenu)
+{
+    Kav::App::Desktop::DesktopGame::Settings settings;
+    settings.AutoPlay = true;
+    Launch(settings);
+    ASSERT_TRUE(FramesUntil(900, [this] { return Game().InRun(); })) << "the first run never started";
+    Frames(300);
+    // The run ends: the player finishes its results and comes back to the menu...
+    Kav::Gameplay::Towers::Tower::Instance->TakeDamage(1e9f, false, nullptr);
+    ASSERT_TRUE(FramesUntil(20000, [this] { return !Game().InRun(); })) << "the run never ended";
+    // ...whose Play it presses, as with --start-run.
+    EXPECT_TRUE(FramesUntil(3000, [this] { return Game().InRun(); })) << "no next run";
 }
 
 } // namespace

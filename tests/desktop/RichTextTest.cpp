@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"<wave>a</wave> <color=reddish>b 1<2 <size=x%>"}},
         RichCase{"AnUnclosedTagIsText", "price <sprite=", {"price <sprite="}},
         RichCase{"LineBreaksStartRuns", "one\ntwo<sprite=1>\n", {"one", "/two", "[1]", "/"}},
-        RichCase{"BreakTagsStartRuns", "Awesome!<br><size=40%>I support that", {"Awesome!", "/I support that@40%"}}),
+        RichCase{"BreakTagsStartRuns", "Awesome!<br><size=40%>I support that", {"Awesome!", "/I support that@40%"}},
+        RichCase{"EachBreakOfARowCounts", "a<br><br>b\n\nc", {"a", "/", "/b", "/", "/c"}},
+        // The level banner of a boss level, as the run writes it.
+        RichCase{"TheBossBannerIsTextWithoutMarkup",
+                 "Level 10<size=50%><br><br><color=yellow><size=70%>Boss incoming",
+                 {"Level 10", "/@50%", "/Boss incoming#ffff00@70%"}}),
     [](const ::testing::TestParamInfo<RichCase>& info) { return info.param.Name; });
 
 TEST(RichTextPlainTest, DropsTagsAndIconsButKeepsLines)

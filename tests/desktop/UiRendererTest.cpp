@@ -189,6 +189,23 @@ TEST_F(UiRendererFixture, RichTextColoursItsRunsAndDrawsItsIconInsideTheLine)
     EXPECT_GT(gold->MinX, red->MaxX);
 }
 
+TEST_F(UiRendererFixture, TheBossBannerDrawsItsWordsAndNoneOfItsTags)
+{
+    // The level banner of a boss level, as the run writes it into its floating text.
+    Platform::UiDrawItem banner = Item(Platform::e_GraphicKind::Text, 20, 400, 500, 300, {1, 1, 1, 1});
+    banner.Text = "Level 10<size=50%><br><br><color=yellow><size=70%>Boss incoming";
+    banner.FontSize = 60;
+    Draw({banner});
+    // One quad per visible glyph: "Level10" and "Bossincoming", not a '<' or an '=' among them.
+    EXPECT_EQ(VertexCount(), 4 * (7 + 12));
+    const auto white = BoundsOf(IM_COL32(255, 255, 255, 255));
+    const auto yellow = BoundsOf(IM_COL32(255, 255, 0, 255));
+    ASSERT_TRUE(white);
+    ASSERT_TRUE(yellow);
+    // The warning stands two half lines below the level.
+    EXPECT_GT(yellow->MinY, white->MaxY + 60.0f * 0.5f - 1.0f);
+}
+
 TEST_F(UiRendererFixture, ALongTextWrapsBetweenWordsInsideItsWidth)
 {
     Platform::UiDrawItem text = Item(Platform::e_GraphicKind::Text, 100, 300, 200, 400, {1, 1, 1, 1});

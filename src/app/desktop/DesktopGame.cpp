@@ -9,9 +9,12 @@
 #include "gameplay/enemies/EnemySettings.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunSceneBuilder.h"
+#include "kit/facade/Ravelkit.h"
+#include "kit/privacy/PrivacyScreen.h"
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/state/MetagameManager.h"
 #include "ui/gameplay/GUIGameplayManager.h"
+#include "ui/upgrades/GUIUpgradesView.h"
 #include "ui/menu/GUIMenuManager.h"
 
 #include <functional>
@@ -22,6 +25,9 @@ namespace Kav::App::Desktop {
 namespace {
 
 constexpr std::string_view PLAY_BUTTON_NAME = "PlayButton";
+// The consent pages' accept button (welcome and confirm pages alike).
+constexpr std::string_view CONSENT_ACCEPT_BUTTON_NAME = "AcceptButton";
+constexpr int32_t CONSENT_TAP_FRAMES = 10;
 // New stress enemies per frame, so that a top-up does not stall one frame.
 constexpr int32_t STRESS_SPAWNS_PER_FRAME = 25;
 constexpr float STRESS_DISTANCE_MIN_F = 1.0f;
@@ -67,6 +73,18 @@ bool PressButton(Eng::Engine& engine, const Eng::Button& button)
 
 } // namespace
 
+// The run's upgrade tabs, by option name and button name.
+constexpr std::string_view RUN_TAB_NAMES[] = {"offensive", "defensive", "money"};
+constexpr std::string_view RUN_TAB_BUTTONS[] = {"Offensive", "Defensive", "Money"};
+
+bool DesktopGame::IsRunTabName(std::string_view name)
+{
+    for (std::string_view tab : RUN_TAB_NAMES)
+        if (tab == name)
+            return true;
+    return false;
+}
+
 bool DesktopGame::IsMenuTabName(std::string_view name)
 {
     for (std::string_view tab : MENU_TAB_NAMES)
@@ -108,6 +126,15 @@ void DesktopGame::Tick(double realSeconds)
 {
     m_Engine->Tick(realSeconds);
 
+    // Nobody sits at an automatic player's game: it answers the consent screen as a player would.
+    // A tap takes two frames; a page that stays up after it (another page of the flow) is tapped again.
+    if (m_Settings.AutoPlay && ConsentShowing()) {
+        if (m_ConsentWaitFrames > 0)
+            --m_ConsentWaitFrames;
+        else if (AnswerConsent())
+            m_ConsentWaitFrames = CONSENT_TAP_FRAMES;
+    }
+
     if (m_Engine->ActiveScene() != Metagame::MENU_SCENE_INDEX) {
         m_PlayPressed = false;
         m_MenuTabPressed = false;
@@ -115,11 +142,15 @@ void DesktopGame::Tick(double realSeconds)
                menu && menu->IsInitialized()) {
         if (!m_Settings.MenuTab.empty() && !m_MenuTabPressed)
             m_MenuTabPressed = PressMenuTab();
-        else if (m_Settings.StartRun && !m_PlayPressed)
+        else if ((m_Settings.StartRun || m_Settings.AutoPlay) && !m_PlayPressed && !ConsentShowing())
             m_PlayPressed = PressPlay();
     }
 
     const bool inRun = InRun();
+    if (!inRun)
+        m_RunTabPressed = false;
+    else if (!m_Settings.RunTab.empty() && !m_RunTabPressed && Gameplay::GUI::GUIUpgradesView::Instance)
+        m_RunTabPressed = PressRunTab();
     if (m_Player) {
         if (inRun && !m_PlayerInRun)
             m_Player->BeginRun();
@@ -129,6 +160,30 @@ void DesktopGame::Tick(double realSeconds)
     m_PlayerInRun = inRun;
     if (inRun && m_Settings.StressEnemies > 0)
         KeepStressEnemies();
+}
+
+bool DesktopGame::ConsentShowing() const
+{
+    const KestrovaUi::PrivacyScreen* consent = Kestrova::Ravelkit::PrivacyScreenInstance();
+    return consent && consent->IsShowing();
+}
+
+bool DesktopGame::AnswerConsent()
+{
+    if (!ConsentShowing())
+        return false;
+    if (Eng::Button* accept = FindShownButton(*m_Engine, CONSENT_ACCEPT_BUTTON_NAME))
+        return PressButton(*m_Engine, *accept);
+    return false;
+}
+
+bool DesktopGame::PressRunTab()
+{
+    for (std::size_t i = 0; i < std::size(RUN_TAB_NAMES); ++i)
+        if (RUN_TAB_NAMES[i] == m_Settings.RunTab)
+            if (Eng::Button* tab = FindShownButton(*m_Engine, RUN_TAB_BUTTONS[i]))
+                return PressButton(*m_Engine, *tab);
+    return false;
 }
 
 bool DesktopGame::PressMenuTab()

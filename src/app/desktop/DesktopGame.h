@@ -37,7 +37,11 @@ public:
         // Press this menu tab ("store", "cards", "play", "upgrades", "equipment") once the menu
         // stands; empty for none.
         std::string MenuTab;
-        // The simulator's automatic player acts after every step of a run.
+        // Press this upgrade tab of the run ("offensive", "defensive", "money") once the run's
+        // panel stands, once per run; empty for none.
+        std::string RunTab;
+        // The simulator's automatic player acts after every step of a run; it also accepts the
+        // consent screen and presses Play whenever the menu stands, as StartRun does.
         bool AutoPlay = false;
         // Keeps this many enemies on the field (a load test of the front end); 0 for none.
         int32_t StressEnemies = 0;
@@ -45,6 +49,7 @@ public:
 
     DesktopGame(const GameContent& content, Platform::IPreferenceStore& save, Settings settings);
     static bool IsMenuTabName(std::string_view name);
+    static bool IsRunTabName(std::string_view name);
     ~DesktopGame();
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
@@ -66,6 +71,10 @@ public:
 private:
     void KeepStressEnemies();
     bool PressMenuTab();
+    bool PressRunTab();
+    bool ConsentShowing() const;
+    // Taps the shown consent page's accept button; false when there is none to tap.
+    bool AnswerConsent();
 
     const GameContent& m_Content;
     Settings m_Settings;
@@ -76,7 +85,11 @@ private:
     bool m_PlayPressed = false;
     // The --menu-tab press, once per menu visit.
     bool m_MenuTabPressed = false;
+    // The --run-tab press, once per run.
+    bool m_RunTabPressed = false;
     bool m_StressRefusalLogged = false;
+    // Frames left before the consent screen may be tapped again (a tap is queued, not instant).
+    int32_t m_ConsentWaitFrames = 0;
 };
 
 } // namespace Kav::App::Desktop

@@ -32,7 +32,8 @@ CommandLine MakeCommandLine()
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
         {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book"},
-        {"autoplay", "", "let the simulator's automatic player play the runs"},
+        {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
+        {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
         {"software", "", "use SDL's software renderer"},
         {"frame-times", "", "print the frame times when leaving"},
@@ -80,6 +81,9 @@ int main(int argc, char** argv)
     const std::string menuTab = options.Value("menu-tab").value_or("");
     if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
         return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment or book");
+    const std::string runTab = options.Value("run-tab").value_or("");
+    if (!runTab.empty() && !Kav::App::Desktop::DesktopGame::IsRunTabName(runTab))
+        return Usage(options, "--run-tab: expected offensive, defensive or money");
 
     Kav::App::GameContent content;
     const auto contentDir = options.Value("content").value_or(Kav::App::DefaultContentDirectory().string());
@@ -98,6 +102,7 @@ int main(int argc, char** argv)
                                    : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     settings.Game.StartRun = options.Has("start-run");
     settings.Game.MenuTab = menuTab;
+    settings.Game.RunTab = runTab;
     settings.Game.AutoPlay = options.Has("autoplay");
     settings.Game.StressEnemies = static_cast<int32_t>(stress);
     settings.WindowWidth = static_cast<int>(width);

@@ -112,6 +112,18 @@ struct Parser {
         Runs.push_back(std::move(run));
     }
 
+    // A break after a break leaves an empty line behind it, as tall as the size in force.
+    void LineBreak()
+    {
+        if (PendingNewLine) {
+            TextRun empty;
+            empty.NewLine = true;
+            empty.SizeScale = Sizes.empty() ? 1.0f : Sizes.back();
+            Runs.push_back(std::move(empty));
+        }
+        PendingNewLine = true;
+    }
+
     // Whether the tag was understood (and so is not text).
     bool Tag(std::string_view tag)
     {
@@ -121,7 +133,7 @@ struct Parser {
         if (tag.starts_with("voffset=") || tag == "/voffset")
             return true;
         if (tag == "br") {
-            PendingNewLine = true;
+            LineBreak();
             return true;
         }
         if (tag == "/color") {
@@ -175,7 +187,7 @@ std::vector<TextRun> ParseRichText(std::string_view text)
     while (at < text.size()) {
         const char c = text[at];
         if (c == '\n') {
-            parser.PendingNewLine = true;
+            parser.LineBreak();
             ++at;
             continue;
         }

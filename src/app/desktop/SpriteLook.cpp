@@ -38,7 +38,10 @@ constexpr Entry LOOKS[] = {
     {"StraitsIcon", {e_SpriteShape::Disc, {0.2f, 0.35f, 0.7f, 1.0f}}},
     {"CryptIcon", {e_SpriteShape::Disc, {0.4f, 0.25f, 0.55f, 1.0f}}},
     {"BossIcon", {e_SpriteShape::Disc, {0.75f, 0.1f, 0.15f, 1.0f}}},
-    {"LevelIcon", {e_SpriteShape::Disc, {0.9f, 0.9f, 0.9f, 1.0f}}},
+    // The level strip: levels to come in slate, the finished and current ones in the strip's gold,
+    // dark enough under their white numbers.
+    {"LevelIcon", {e_SpriteShape::Disc, {0.42f, 0.47f, 0.58f, 1.0f}}},
+    {"LevelIconReached", {e_SpriteShape::Disc, {0.9f, 0.55f, 0.1f, 1.0f}}},
     {"EnemyStrength", {e_SpriteShape::Diamond, {0.9f, 0.35f, 0.35f, 1.0f}}},
     {"IconOffensive", {e_SpriteShape::Diamond, {0.95f, 0.4f, 0.3f, 1.0f}}},
     {"IconDefensive", {e_SpriteShape::Disc, {0.35f, 0.6f, 1.0f, 1.0f}}},

@@ -4,6 +4,8 @@
 #include "engine/GameObject.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 namespace Eng {
 
 namespace {
@@ -18,11 +20,17 @@ const Canvas* ParentCanvas(const Canvas& canvas)
 
 float Canvas::ScaleFactorFor(float screenWidth, float screenHeight) const
 {
-    const float reference = m_Match == e_CanvasMatch::Width ? m_ReferenceResolution.x : m_ReferenceResolution.y;
-    const float screen = m_Match == e_CanvasMatch::Width ? screenWidth : screenHeight;
-    if (!(reference > 0.0f) || !(screen > 0.0f))
-        return 1.0f;
-    return screen / reference;
+    const auto factor = [](float reference, float screen) {
+        return reference > 0.0f && screen > 0.0f ? screen / reference : 1.0f;
+    };
+    const float byWidth = factor(m_ReferenceResolution.x, screenWidth);
+    const float byHeight = factor(m_ReferenceResolution.y, screenHeight);
+    switch (m_Match) {
+    case e_CanvasMatch::Width: return byWidth;
+    case e_CanvasMatch::Height: return byHeight;
+    case e_CanvasMatch::Fit: return std::min(byWidth, byHeight);
+    }
+    return byWidth;
 }
 
 float Canvas::ScaleFactor() const

@@ -11,7 +11,8 @@
 
 namespace Eng {
 
-enum class e_CanvasMatch { Width, Height };
+// Fit: the smaller of the two factors, so that the whole reference rectangle fits the screen.
+enum class e_CanvasMatch { Width, Height, Fit };
 
 class Canvas : public Behaviour {
 public:

@@ -31,7 +31,9 @@ float CameraManager::DistanceFactor(float screenWidth, float screenHeight)
 {
     if (!(screenWidth > 0.0f) || !(screenHeight > 0.0f))
         return 1.0f;
-    return std::max(screenHeight / screenWidth - PORTRAIT_OFFSET_F, MIN_DISTANCE_FACTOR_F);
+    // A window not much taller than wide (a desktop's square or landscape window) keeps a full
+    // view of the tower's surroundings instead of zooming in on it.
+    return std::max(screenHeight / screenWidth - PORTRAIT_OFFSET_F, WIDE_WINDOW_FACTOR_F);
 }
 
 void CameraManager::InitializeCameraManager()

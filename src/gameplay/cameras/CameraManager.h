@@ -31,7 +31,7 @@ public:
     static constexpr float BOSS_DISTANCE_SHARE_F = 0.6f;
     // Below a square screen the portrait formula would turn negative (a landscape window): such
     // screens keep the square screen's factor.
-    static constexpr float MIN_DISTANCE_FACTOR_F = 0.3f;
+    static constexpr float WIDE_WINDOW_FACTOR_F = 1.0f;
 
     // The cameras and targets are objects of the scene (children of the manager's object or the
     // main camera's); towerRange and cameraDistances are the (low, high) intervals of the content.
@@ -72,7 +72,8 @@ public:
 
     // The follow distance the zoom aims at for a range, on the scaled distances.
     float DistanceForRange(float range) const;
-    // H / W - 0.7, at least MIN_DISTANCE_FACTOR_F.
+    // H / W - 0.7, at least WIDE_WINDOW_FACTOR_F (a square or landscape window sees as much as a
+    // 10 x 17 portrait).
     static float DistanceFactor(float screenWidth, float screenHeight);
 
     Eng::Vector2 CameraDistances() const { return m_CameraDistances; }

@@ -7,6 +7,9 @@ namespace Kav::Metagame {
 namespace {
 
 KestrovaAbManager::e_ABState g_AbState = KestrovaAbManager::e_ABState::Default;
+// The mode string whose conversion was logged last: every load of the save checks the mode again,
+// and a save without one (the usual case) is no news.
+std::string g_LoggedAbMode;
 
 } // namespace
 
@@ -37,8 +40,11 @@ std::string_view KestrovaAbManager::StateName(e_ABState state)
 bool KestrovaAbManager::IsABModeValid(std::string_view abMode)
 {
     const e_ABState state = GetABStateFromString(abMode);
-    Eng::Log::Info("Converting provided ab mode string (" + std::string(abMode) + ") to AB state: " +
-                   std::string(StateName(state)));
+    if (!abMode.empty() && abMode != g_LoggedAbMode) {
+        g_LoggedAbMode = std::string(abMode);
+        Eng::Log::Info("Converting provided ab mode string (" + std::string(abMode) + ") to AB state: " +
+                       std::string(StateName(state)));
+    }
     if (state == g_AbState)
         return true;
     Eng::Log::Info("Provided AB mode string does not match current AB mode");
@@ -47,6 +53,10 @@ bool KestrovaAbManager::IsABModeValid(std::string_view abMode)
 
 void KestrovaAbManager::InitializeAbManager() {}
 
-void KestrovaAbManager::ResetForTests() { g_AbState = e_ABState::Default; }
+void KestrovaAbManager::ResetForTests()
+{
+    g_AbState = e_ABState::Default;
+    g_LoggedAbMode.clear();
+}
 
 } // namespace Kav::Metagame

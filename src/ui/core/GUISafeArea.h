@@ -38,4 +38,24 @@ private:
     Eng::Vector2 m_AnchorMax{1.0f, 1.0f};
 };
 
+// Keeps a popup whole on a short or wide window: its stretched rectangle is scaled down just enough
+// for a window of FitSize (canvas units) to fit the parent, and grown by as much, so that what
+// stretches over it (a shade) still covers the parent. Does nothing where the window fits. The
+// HUD adds it to its popups when building; it refits at Start and in every LateUpdate (window
+// resizes). Needs a RectTransform, added first, stretched over its parent.
+class GUIFitInside : public Eng::Behaviour {
+public:
+    explicit GUIFitInside(Eng::Vector2 fitSize) : m_FitSize(fitSize) {}
+
+    void Fit();
+    Eng::Vector2 FitSize() const { return m_FitSize; }
+
+protected:
+    void Start() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+
+private:
+    Eng::Vector2 m_FitSize;
+};
+
 } // namespace Kav::Core::GUI

@@ -20,4 +20,12 @@ bool PlaceOverWorldPoint(Eng::GameObject& widget, Eng::Vector3 world)
     return true;
 }
 
+void GUIWorldFollower::Follow()
+{
+    if (!m_Point)
+        return;
+    if (const std::optional<Eng::Vector3> point = m_Point())
+        PlaceOverWorldPoint(GetGameObject(), *point);
+}
+
 } // namespace Kav::Core::GUI

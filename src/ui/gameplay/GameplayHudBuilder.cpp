@@ -15,8 +15,10 @@
 #include "ui/core/GUIGroup.h"
 #include "ui/core/GUIHealthBar.h"
 #include "ui/core/GUIPopupWindow.h"
+#include "ui/core/GUISafeArea.h"
 #include "ui/core/GUIScreenTransition.h"
 #include "ui/core/GUIToggle.h"
+#include "ui/core/WorldPlacement.h"
 #include "ui/gameplay/GUIChapterProgressBar.h"
 #include "ui/gameplay/GUICloudScreenCover.h"
 #include "ui/gameplay/GUIGameplayManager.h"
@@ -26,6 +28,9 @@
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/gameplay/results/GUIGameOverPopup.h"
 #include "ui/gameplay/results/GUIRevivePopup.h"
+#include "gameplay/towers/Tower.h"
+
+#include <optional>
 
 #include <string>
 
@@ -42,17 +47,20 @@ public:
     GUIGameplayManager* Build()
     {
         Eng::Canvas& canvas = Eng::CreateCanvasObject(m_Engine, HUD_OBJECT_NAME);
+        canvas.SetReferenceResolution(m_Layout.FitSize);
+        canvas.SetMatch(Eng::e_CanvasMatch::Fit);
         Eng::GameObject& root = canvas.GetGameObject();
         GUIGameplayManager::Widgets widgets;
         widgets.Root = &root.GetTransform();
 
         Eng::GameObject& hud = Group(root, "Gameplay");
         widgets.GameplayGroup = hud.GetComponent<Core::GUI::GUIGroup>();
-        BuildBars(hud, widgets);
         BuildStatus(hud, widgets);
         BuildButtons(hud, widgets);
         BuildLevelStrip(hud, widgets);
         BuildPools(root, hud, widgets);
+        // After the pools: enemies' bars and floating texts pass under the tower's bars.
+        BuildBars(hud, widgets);
         BuildBanner(root, widgets);
         BuildClouds(root, widgets);
 
@@ -86,6 +94,13 @@ private:
         object.AddComponent<Eng::CanvasGroup>();
         object.AddComponent<Core::GUI::GUIGroup>();
         return object;
+    }
+
+    // A popup keeps its window whole, with a margin, on a window shorter or narrower than it.
+    static void FitPopup(Eng::GameObject& popup, const ImageLayout& window)
+    {
+        constexpr float POPUP_MARGIN = 60.0f;
+        popup.AddComponent<Core::GUI::GUIFitInside>(window.Rect.Size + Eng::Vector2{2.0f, 2.0f} * POPUP_MARGIN);
     }
 
     Eng::Image& ImageWidget(Eng::GameObject& parent, std::string name, const ImageLayout& layout)
@@ -123,10 +138,18 @@ private:
 
     void BuildBars(Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
     {
-        Eng::Slider& health = Bar(hud, "Healthbar", m_Layout.Healthbar);
+        Eng::RectTransform& bars = Rect(hud, "TowerBars", m_Layout.TowerBars);
+        const float lift = m_Layout.TowerBarsLift;
+        bars.GetGameObject().AddComponent<Core::GUI::GUIWorldFollower>([lift]() -> std::optional<Eng::Vector3> {
+            const Towers::Tower* tower = Towers::Tower::Instance;
+            if (!tower)
+                return std::nullopt;
+            return tower->GetTransform().Position() + Eng::Vector3{0.0f, 0.0f, lift};
+        });
+        Eng::Slider& health = Bar(bars.GetGameObject(), "Healthbar", m_Layout.Healthbar);
         widgets.Healthbar = &health;
         widgets.HealthbarText = &TextWidget(health.GetGameObject(), "Text", m_Layout.HealthbarText);
-        widgets.Manabar = &Bar(hud, "Manabar", m_Layout.Manabar);
+        widgets.Manabar = &Bar(bars.GetGameObject(), "Manabar", m_Layout.Manabar);
     }
 
     void Status(Eng::GameObject& hud, std::string name, const ImageLayout& icon, const TextLayout& text,
@@ -274,6 +297,7 @@ private:
     {
         const PauseMenuLayout& menu = m_Layout.PauseMenu;
         Eng::GameObject& popup = Group(root, "PauseMenu");
+        FitPopup(popup, menu.Window);
         ImageWidget(popup, "Shade", menu.Shade);
         Eng::Image& window = ImageWidget(popup, "Window", menu.Window);
         Eng::GameObject& frame = window.GetGameObject();
@@ -309,6 +333,7 @@ private:
     {
         const RevivePopupLayout& layout = m_Layout.Results.Revive;
         Eng::GameObject& popup = Group(root, "RevivePopup");
+        FitPopup(popup, layout.Window);
         ImageWidget(popup, "Shade", layout.Shade);
         Eng::Image& window = ImageWidget(popup, "Window", layout.Window);
         Eng::GameObject& frame = window.GetGameObject();
@@ -349,6 +374,7 @@ private:
     {
         const GameOverPopupLayout& layout = m_Layout.Results.GameOver;
         Eng::GameObject& popup = Group(root, "GameOverPopup");
+        FitPopup(popup, layout.Window);
         ImageWidget(popup, "Shade", layout.Shade);
         Eng::Image& window = ImageWidget(popup, "Window", layout.Window);
         Eng::GameObject& frame = window.GetGameObject();

@@ -110,6 +110,11 @@ void ReadClouds(Eng::ContentReader reader, std::vector<ImageLayout>& clouds)
 
 void Read(Eng::ContentReader& reader, GameplayHudLayout& layout)
 {
+    ReadVector(reader.Field("FitSize"), layout.FitSize);
+    if (!(layout.FitSize.x > 0.0f) || !(layout.FitSize.y > 0.0f))
+        reader.Field("FitSize").Fail("a width and a height greater than 0");
+    reader.Required("TowerBars", layout.TowerBars, ReadRect);
+    reader.Required("TowerBarsLift", layout.TowerBarsLift, Eng::AtLeast(0));
     reader.Required("Healthbar", layout.Healthbar, ReadBar);
     reader.Required("HealthbarText", layout.HealthbarText, ReadText);
     reader.Required("Manabar", layout.Manabar, ReadBar);

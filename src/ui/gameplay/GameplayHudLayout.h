@@ -123,6 +123,15 @@ struct ResultsPopupsLayout {
 };
 
 struct GameplayHudLayout {
+    // The canvas units that always fit the window: the HUD scales by the window's width or height,
+    // whichever keeps this whole area on screen (a tall phone is matched by width, a landscape
+    // window by height).
+    Eng::Vector2 FitSize{1080.0f, 1920.0f};
+    // The tower's two bars stand in this rectangle (anchored at the centre), whose pivot the HUD keeps over the world point
+    // TowerBarsLift units above the tower's foot (as the field view shows it), so they sit over
+    // the tower at any window size.
+    WidgetRect TowerBars;
+    float TowerBarsLift = 0.0f;
     BarLayout Healthbar;
     TextLayout HealthbarText;
     BarLayout Manabar;

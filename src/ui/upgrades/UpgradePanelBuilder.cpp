@@ -83,6 +83,7 @@ private:
         Eng::Button& button = ButtonWidget(tabs, CATEGORY_NAMES[id], category.Tab);
         Eng::Image& icon = ImageWidget(button.GetGameObject(), "Icon", category.TabIcon);
         icon.SetRaycastTarget(false);
+        TextWidget(button.GetGameObject(), "Title", m_Layout.TabLabel, category.Title).SetRaycastTarget(false);
         m_References.Categories[static_cast<std::size_t>(id)].Button =
             button.GetGameObject().AddComponent<GUIUpgradeCategoryButton>(&button, &icon, m_Layout.TabSelectedColor);
     }

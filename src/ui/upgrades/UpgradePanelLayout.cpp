@@ -53,6 +53,9 @@ void ReadCategory(Eng::ContentReader& reader, CategoryLayout& category)
 {
     reader.Required("Tab", category.Tab, ReadImage);
     reader.Required("TabIcon", category.TabIcon, ReadImage);
+    reader.Required("Title", category.Title);
+    if (category.Title.empty())
+        reader.Field("Title").Fail("a title that is not empty");
     Eng::ContentReader lines = reader.Field("Lines");
     const std::size_t size = lines.ArraySize();
     if (size == 0)
@@ -101,6 +104,7 @@ void Read(Eng::ContentReader& reader, UpgradePanelLayout& layout)
     reader.Required("Background", layout.Background, ReadImage);
     reader.Required("TabBar", layout.TabBar, ReadRect);
     ReadColor(reader.Field("TabSelectedColor"), layout.TabSelectedColor);
+    reader.Required("TabLabel", layout.TabLabel, ReadText);
     reader.Required("Pages", layout.Pages, ReadRect);
     reader.Required("ListSpacing", layout.ListSpacing, Eng::AtLeast(0));
     reader.Required("ListPadding", layout.ListPadding, Eng::AtLeast(0));

@@ -43,6 +43,8 @@ struct StatCellLayout {
 struct CategoryLayout {
     ImageLayout Tab;
     ImageLayout TabIcon;
+    // The word under the tab's icon ("Offensive"), so a tab says what it opens.
+    std::string Title;
     // Lines in unlocking order; line 0 is always shown, line k once k locks are bought.
     std::vector<std::vector<StatCellLayout>> Lines;
     // Shown at the end of the list in a run while lines remain locked.
@@ -57,6 +59,8 @@ struct UpgradePanelLayout {
     ImageLayout Background;
     WidgetRect TabBar;
     Eng::Color TabSelectedColor = Eng::Color::White();
+    // Each tab's title, relative to the tab.
+    TextLayout TabLabel;
     // The page area; every page and its scroll area fill it.
     WidgetRect Pages;
     float ListSpacing = 0.0f;

@@ -28,14 +28,22 @@ void AttributionSdk::Create(const std::string& apiKey, const std::string& secret
 {
     const bool keyValid = apiKey.size() == API_KEY_LENGTH;
     const bool secretValid = secret.size() == SECRET_LENGTH && IsHexadecimal(secret);
+    const e_Credentials verdict = apiKey.empty() && secret.empty() ? e_Credentials::Unset
+                                  : keyValid && secretValid       ? e_Credentials::Valid
+                                                                  : e_Credentials::Malformed;
+    bool report = false;
     {
         const std::lock_guard lock(m_Mutex);
         m_Created = true;
+        // Every engine of the process creates the one SDK again: say a verdict once, not per engine.
+        report = verdict != m_ReportedCredentials;
+        m_ReportedCredentials = verdict;
     }
-    // Unset credentials are a normal development set-up; set but malformed ones are a mistake.
-    if (apiKey.empty() && secret.empty())
+    // Unset credentials are a normal development set-up, worth a line only to a host that keeps the
+    // records (benchmarks and tests keep them in memory); set but malformed ones are a mistake.
+    if (report && verdict == e_Credentials::Unset && !m_Log.File().empty())
         Eng::Log::Info("Attribution SDK: no API key and secret set; attribution is not credited");
-    else if (!keyValid || !secretValid)
+    else if (report && verdict == e_Credentials::Malformed)
         Eng::Log::Warning("Attribution SDK: the API key or secret is malformed; attribution is not credited");
     m_Log.Append({{"type", "create"}, {"apiKeyValid", keyValid}, {"secretValid", secretValid}});
 }

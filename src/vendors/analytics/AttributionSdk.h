@@ -3,7 +3,7 @@
 // resume tracking) and stopped; named events and ad-revenue records are recorded only while it is
 // tracking, as the real SDK sends nothing once tracking is stopped. The credentials are checked
 // for their shape (17-character key, 32 hexadecimal digits of secret) and never recorded or
-// logged. Thread-safe; one per process through AnalyticsVendors.
+// logged; a verdict on them is logged once, not at every creation. Thread-safe; one per process through AnalyticsVendors.
 
 #include "vendors/analytics/AnalyticsEventLog.h"
 #include "platform/Analytics.h"
@@ -41,7 +41,11 @@ public:
     const AnalyticsEventLog& Log() const { return m_Log; }
 
 private:
+    enum class e_Credentials { None, Unset, Valid, Malformed };
+
     mutable std::mutex m_Mutex;
+    // The credentials' verdict last logged, so that creating again with the same says nothing.
+    e_Credentials m_ReportedCredentials = e_Credentials::None;
     bool m_Created = false;
     bool m_Initialised = false;
     bool m_OptedIn = false;

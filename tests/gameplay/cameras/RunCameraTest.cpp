@@ -39,8 +39,8 @@ TEST(RunCameraScreens, TallerScreensLookFromFurtherAway)
         {1080, 2400, 1.52f},     // 2400 / 1080 - 0.7
         {1080, 1920, 1.0778f},   // the reference portrait
         {1170, 2532, 1.4641f},
-        {1000, 1000, 0.3f},      // square
-        {1920, 1080, 0.3f},      // landscape: kept at the square's factor, never negative
+        {1000, 1000, 1.0f},      // square: a full view, not zoomed in on the tower
+        {1920, 1080, 1.0f},      // landscape: the same, never negative
     };
     for (const Screen& screen : screens) {
         KavTest::HeadlessEngine headless;

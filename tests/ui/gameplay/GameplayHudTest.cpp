@@ -5,7 +5,13 @@
 
 #include "core/systems/FormatNumber.h"
 #include "core/systems/Rounding.h"
+#include "engine/camera/FieldView.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "ui/core/GUIGroup.h"
+
+#include <algorithm>
+#include <ostream>
 
 #include <functional>
 #include <vector>
@@ -43,7 +49,7 @@ TEST_F(GameplayHudTest, StatusTextsFollowTheStatsThroughTheirListeners)
          [this] { return FormatNumber::LetterFormat(Stats().Damage.Value()); }},
         {"Gold", "GUIGameplay/Gameplay/GoldStatus/Text", [this] { Stats().AddCollectedGold(2500, false); },
          [this] { return FormatNumber::LetterFormat(Stats().CollectedGold.Value); }},
-        {"Health", "GUIGameplay/Gameplay/Healthbar/Text", [this] { Tower().TakeDamage(30.0f, false, nullptr); },
+        {"Health", "GUIGameplay/Gameplay/TowerBars/Healthbar/Text", [this] { Tower().TakeDamage(30.0f, false, nullptr); },
          [this] {
              const auto current = static_cast<float>(Kav::Core::Systems::RoundHalfEven(Tower().CurrentHealth()));
              return FormatNumber::NormalFormat(current) + "/" +
@@ -60,7 +66,7 @@ TEST_F(GameplayHudTest, StatusTextsFollowTheStatsThroughTheirListeners)
         EXPECT_NE(expected, before) << "the change must be visible";
         EXPECT_EQ(TextAt(c.Path), expected);
     }
-    const auto* health = Widget<Eng::Slider>("GUIGameplay/Gameplay/Healthbar");
+    const auto* health = Widget<Eng::Slider>("GUIGameplay/Gameplay/TowerBars/Healthbar");
     ASSERT_NE(health, nullptr);
     EXPECT_FLOAT_EQ(health->NormalizedValue(), Tower().CurrentHealth() / Stats().Health.Value());
     EXPECT_LT(health->NormalizedValue(), 1.0f);
@@ -193,6 +199,64 @@ TEST_F(GameplayHudTest, AHeadlessRunThroughAChapterSwitchLogsNoErrors)
     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
     EXPECT_EQ(Log().Count(Eng::e_LogLevel::Exception), 0u);
 }
+
+
+// The tower's bars at every window shape a player may give the desktop game: over the tower as
+// the field shows it (not a fixed height of the screen), wholly on screen, and drawn after the
+// enemies' bars and the floating texts so that neither covers them.
+struct WindowCase {
+    const char* Name;
+    float Width;
+    float Height;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowCase& c) { return out << c.Name; }
+
+class TowerBarsTest : public HudSceneFixture, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(TowerBarsTest, StandJustAboveTheTowerAndOverTheFieldsWidgets)
+{
+    const WindowCase& window = GetParam();
+    Engine().Input().SetScreenSize(window.Width, window.Height);
+    StartRunAtLevelOne();
+    Advance(SETTLE_SECONDS);
+
+    const Eng::Vector2 tower = Eng::FieldView::Of(Engine()).WorldToScreen(Tower().GetTransform().Position());
+    const auto* health = Widget<Eng::RectTransform>("GUIGameplay/Gameplay/TowerBars/Healthbar");
+    const auto* mana = Widget<Eng::RectTransform>("GUIGameplay/Gameplay/TowerBars/Manabar");
+    ASSERT_NE(health, nullptr);
+    ASSERT_NE(mana, nullptr);
+    const Platform::Rect bar = health->WorldRect();
+    EXPECT_NEAR(bar.CenterX(), tower.x, 1.0f);
+    // Above the tower's foot, by less than a tenth of the screen.
+    EXPECT_GT(mana->WorldRect().Y, tower.y);
+    EXPECT_LT(mana->WorldRect().Y - tower.y, window.Height * 0.1f);
+    EXPECT_GE(bar.X, 0.0f);
+    EXPECT_LE(bar.XMax(), window.Width);
+    EXPECT_LE(bar.YMax(), window.Height);
+
+    const std::vector<Platform::UiDrawItem> items = Engine().GetModule<Eng::UiSystem>().DrawList();
+    const auto* healthText = Widget<Eng::Text>("GUIGameplay/Gameplay/TowerBars/Healthbar/Text");
+    ASSERT_NE(healthText, nullptr);
+    const auto textAt = std::find_if(items.begin(), items.end(), [&](const Platform::UiDrawItem& item) {
+        return item.Kind == Platform::e_GraphicKind::Text && item.Text == healthText->GetText() && !item.Text.empty();
+    });
+    ASSERT_NE(textAt, items.end());
+    // Readable: at least 14 pixels even in the smallest window.
+    EXPECT_GE(textAt->FontSize, 14.0f);
+    const auto* bars = Widget<Eng::RectTransform>("GUIGameplay/Gameplay/TowerBars");
+    ASSERT_NE(bars, nullptr);
+    for (const char* under : {"GUIGameplay/Gameplay/FloatingTexts", "GUIGameplay/Gameplay/EnemyHealthBars"}) {
+        const auto* container = Widget<Eng::RectTransform>(under);
+        ASSERT_NE(container, nullptr);
+        EXPECT_GT(bars->GetTransform().GetSiblingIndex(), container->GetTransform().GetSiblingIndex()) << under;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TowerBarsTest,
+                         ::testing::Values(WindowCase{"Portrait", 540, 960}, WindowCase{"Landscape", 960, 540},
+                                           WindowCase{"TallPhone", 540, 1400}, WindowCase{"SmallSquare", 480, 480}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.Name; });
 
 } // namespace
 } // namespace HudTest

@@ -211,4 +211,40 @@ TEST_F(AnalyticsVendorsTest, TheAttributionSdkSendsOnlyWhileTracking)
     EXPECT_TRUE(attribution->Log().Records("create")[0]["secretValid"].get<bool>());
 }
 
+
+// Every engine of a process creates the one attribution SDK again (each scene's kit start-up, each
+// benchmark run): its verdict on the credentials is said once, and unset credentials are said only
+// where the records are kept in a file (a host, not a test or a benchmark).
+TEST_F(AnalyticsVendorsTest, TheAttributionSdkSaysItsCredentialVerdictOnce)
+{
+    const struct {
+        const char* Name;
+        bool DataDirectory;
+        const char* Key;
+        const char* Secret;
+        std::size_t Lines;
+    } CASES[] = {
+        {"UnsetInMemory", false, "", "", 0},
+        {"UnsetInAHost", true, "", "", 1},
+        {"Malformed", false, "short", "not-hex", 1},
+        {"Valid", true, "ABCDEFGHIJKLMNOPQ", "0123456789abcdef0123456789ABCDEF", 0},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.Name);
+        KavTest::TempDir dir;
+        AnalyticsVendors::SetDataDirectory(c.DataDirectory ? dir.Path() / "data" : std::filesystem::path());
+        AnalyticsVendors::ResetForTests();
+        AnalyticsVendors::SetDataDirectory(c.DataDirectory ? dir.Path() / "data" : std::filesystem::path());
+        Eng::CaptureLogSink log;
+        {
+            const Eng::ScopedLogSink scope(log);
+            for (int engine = 0; engine < 5; ++engine)
+                AnalyticsVendors::Attribution()->Create(c.Key, c.Secret);
+        }
+        EXPECT_EQ(log.Entries().size(), c.Lines);
+        EXPECT_EQ(AnalyticsVendors::Attribution()->Log().Records("create").size(), 5u);
+        AnalyticsVendors::SetDataDirectory({});
+    }
+}
+
 } // namespace
