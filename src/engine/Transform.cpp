@@ -20,6 +20,7 @@ Vector3 SafeDivide(Vector3 v, Vector3 by)
 void Transform::MarkMoved()
 {
     ++m_MoveCount;
+    ++s_MoveEpoch;
     if (m_WorldStale)
         return;
     m_WorldStale = true;

@@ -69,6 +69,9 @@ public:
     // ancestor, a new parent) since it was last read; unchanged means the world placement is the
     // one last read.
     uint64_t MoveCount() const { return m_MoveCount; }
+    // Advances whenever any transform of the process moves: unchanged since a moment, nothing
+    // has moved since then.
+    static uint64_t MoveEpoch() { return s_MoveEpoch; }
 
     Transform* Parent() const { return m_Parent; }
     // Keeps the world position, rotation and scale when worldPositionStays; a parent inside
@@ -107,6 +110,7 @@ private:
     mutable Vector3 m_WorldScale = Vector3::One();
     mutable bool m_WorldStale = true;
     uint64_t m_MoveCount = 0;
+    static inline uint64_t s_MoveEpoch = 0;
 };
 
 } // namespace Eng
