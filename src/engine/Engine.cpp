@@ -136,6 +136,7 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent)
 
 void Engine::RegisterBehaviour(Behaviour& behaviour)
 {
+    behaviour.m_EngineSlot = m_Behaviours.size();
     m_Behaviours.push_back(&behaviour);
     if (m_Building) {
         m_BuildQueue.push_back(&behaviour);
@@ -232,7 +233,16 @@ void Engine::ProcessDestroyed()
                 DestroyNow(*object);
     }
     if (m_BehavioursDirty) {
-        std::erase(m_Behaviours, nullptr);
+        // Compacted in order; each behaviour keeps knowing its slot, so that a destruction finds it
+        // at once however many behaviours the run has made.
+        std::size_t kept = 0;
+        for (Behaviour* behaviour : m_Behaviours) {
+            if (!behaviour)
+                continue;
+            behaviour->m_EngineSlot = kept;
+            m_Behaviours[kept++] = behaviour;
+        }
+        m_Behaviours.resize(kept);
         m_BehavioursDirty = false;
     }
 }
@@ -248,9 +258,8 @@ void Engine::DestroyBehaviourNow(Behaviour& behaviour)
     if (behaviour.m_Awoken)
         behaviour.OnDestroy();
     m_Sequences.StopAll(behaviour); // sequences started by OnDisable or OnDestroy
-    auto slot = std::find(m_Behaviours.begin(), m_Behaviours.end(), &behaviour);
-    if (slot != m_Behaviours.end()) {
-        *slot = nullptr;
+    if (behaviour.m_EngineSlot < m_Behaviours.size() && m_Behaviours[behaviour.m_EngineSlot] == &behaviour) {
+        m_Behaviours[behaviour.m_EngineSlot] = nullptr;
         m_BehavioursDirty = true;
     }
     std::erase(m_BuildQueue, &behaviour);
