@@ -98,6 +98,8 @@ void Engine::WalkBehaviours(Hook hook)
 {
     const std::size_t count = m_Behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!m_Running[i])
+            continue;
         Behaviour* behaviour = m_Behaviours[i];
         if (behaviour && behaviour->m_ActiveAndEnabled && !behaviour->IsDestroying())
             hook(*behaviour);
@@ -138,11 +140,18 @@ void Engine::RegisterBehaviour(Behaviour& behaviour)
 {
     behaviour.m_EngineSlot = m_Behaviours.size();
     m_Behaviours.push_back(&behaviour);
+    m_Running.push_back(0);
     if (m_Building) {
         m_BuildQueue.push_back(&behaviour);
         return;
     }
     RunCreationHooks(behaviour);
+}
+
+void Engine::SetRunning(const Behaviour& behaviour, bool running)
+{
+    if (behaviour.m_EngineSlot < m_Behaviours.size() && m_Behaviours[behaviour.m_EngineSlot] == &behaviour)
+        m_Running[behaviour.m_EngineSlot] = running ? 1 : 0;
 }
 
 void Engine::RunCreationHooks(Behaviour& behaviour)
@@ -171,6 +180,7 @@ void Engine::RefreshActiveState(GameObject& root)
         if (shouldRun == behaviour->m_ActiveAndEnabled)
             continue;
         behaviour->m_ActiveAndEnabled = shouldRun;
+        SetRunning(*behaviour, shouldRun);
         if (shouldRun)
             behaviour->OnEnable();
         else
@@ -239,10 +249,12 @@ void Engine::ProcessDestroyed()
         for (Behaviour* behaviour : m_Behaviours) {
             if (!behaviour)
                 continue;
+            m_Running[kept] = m_Running[behaviour->m_EngineSlot];
             behaviour->m_EngineSlot = kept;
             m_Behaviours[kept++] = behaviour;
         }
         m_Behaviours.resize(kept);
+        m_Running.resize(kept);
         m_BehavioursDirty = false;
     }
 }
@@ -253,6 +265,7 @@ void Engine::DestroyBehaviourNow(Behaviour& behaviour)
     m_Sequences.StopAll(behaviour);
     if (behaviour.m_ActiveAndEnabled) {
         behaviour.m_ActiveAndEnabled = false;
+        SetRunning(behaviour, false);
         behaviour.OnDisable();
     }
     if (behaviour.m_Awoken)
@@ -260,6 +273,7 @@ void Engine::DestroyBehaviourNow(Behaviour& behaviour)
     m_Sequences.StopAll(behaviour); // sequences started by OnDisable or OnDestroy
     if (behaviour.m_EngineSlot < m_Behaviours.size() && m_Behaviours[behaviour.m_EngineSlot] == &behaviour) {
         m_Behaviours[behaviour.m_EngineSlot] = nullptr;
+        m_Running[behaviour.m_EngineSlot] = 0;
         m_BehavioursDirty = true;
     }
     std::erase(m_BuildQueue, &behaviour);
