@@ -11,6 +11,7 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/WallClock.h"
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/enemies/EnemyManager.h"
@@ -114,6 +115,7 @@ void BM_RunFrame(benchmark::State& state)
     state.counters["objects"] = static_cast<double>(field.Engine->ObjectCount());
     state.counters["tweens"] = Eng::TweenSystem::Of(*field.Engine).ActiveCount();
     state.counters["animators"] = static_cast<double>(field.Engine->GetModule<Eng::AnimatorSystem>().AnimatorCount());
+    state.counters["trigger_pairs"] = static_cast<double>(Eng::PhysicsWorld::Of(*field.Engine).TriggerPairCount());
     state.counters["frames"] = static_cast<double>(field.Engine->FrameCount());
 }
 
