@@ -1,13 +1,18 @@
-// Cost of one frame of a run with 10, 100 and 1,000 live enemies: the real run scene on the shipped
+// Cost of one frame of a run with 10 to 10,000 live enemies: the real run scene on the shipped
 // content, the tower shooting with every shot ricocheting, kills dropping coins. The field is kept
 // at the count by spawning after each frame (outside the timing); the tower is kept alive. The
-// simulator's own speed (game seconds per wall second) is printed by kav-sim.
+// second argument plays that many frames of the same run first, so that a frame late in a run can
+// be set against one at its start: the cost must follow what is live, not what the run has made.
+// The simulator's own speed (game seconds per wall second) is printed by kav-sim.
 
 #include "core/stats/effects/StatEffect.h"
 #include "engine/Content.h"
 #include "engine/Engine.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/WallClock.h"
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/enemies/EnemySettings.h"
@@ -88,11 +93,12 @@ struct RunField {
 void BM_RunFrame(benchmark::State& state)
 {
     const int enemies = static_cast<int>(state.range(0));
+    const int64_t aged = state.range(1);
     RunField field(state);
     if (!field.Engine)
         return;
     field.KeepUp(enemies);
-    for (int i = 0; i < 30; ++i) { // let the first shots and coins appear
+    for (int64_t i = 0; i < 30 + aged; ++i) { // let the first shots and coins appear
         field.Engine->Tick(STEP_SECONDS);
         field.KeepUp(enemies);
     }
@@ -107,9 +113,19 @@ void BM_RunFrame(benchmark::State& state)
     state.counters["kills"] = manager ? manager->GetKilledEnemies() : 0;
     state.counters["coins"] = manager ? static_cast<double>(manager->SpawnedGoldCoins().size()) : 0.0;
     state.counters["objects"] = static_cast<double>(field.Engine->ObjectCount());
-    state.SetComplexityN(enemies);
+    state.counters["tweens"] = Eng::TweenSystem::Of(*field.Engine).ActiveCount();
+    state.counters["animators"] = static_cast<double>(field.Engine->GetModule<Eng::AnimatorSystem>().AnimatorCount());
+    state.counters["trigger_pairs"] = static_cast<double>(Eng::PhysicsWorld::Of(*field.Engine).TriggerPairCount());
+    state.counters["frames"] = static_cast<double>(field.Engine->FrameCount());
 }
 
-BENCHMARK(BM_RunFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+// {live enemies, frames played before the measure}.
+BENCHMARK(BM_RunFrame)
+    ->Args({10, 0})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 10000})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -63,6 +63,7 @@ private:
     bool m_ActiveAndEnabled = false;
     bool m_Awoken = false;
     bool m_Started = false;
+    std::size_t m_EngineSlot = 0; // index in the engine's behaviour list
     std::vector<SequenceState*> m_Sequences;
 };
 

@@ -98,6 +98,8 @@ void Engine::WalkBehaviours(Hook hook)
 {
     const std::size_t count = m_Behaviours.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if (!m_Running[i])
+            continue;
         Behaviour* behaviour = m_Behaviours[i];
         if (behaviour && behaviour->m_ActiveAndEnabled && !behaviour->IsDestroying())
             hook(*behaviour);
@@ -136,12 +138,20 @@ GameObject* Engine::CreateGameObject(std::string name, Transform* parent)
 
 void Engine::RegisterBehaviour(Behaviour& behaviour)
 {
+    behaviour.m_EngineSlot = m_Behaviours.size();
     m_Behaviours.push_back(&behaviour);
+    m_Running.push_back(0);
     if (m_Building) {
         m_BuildQueue.push_back(&behaviour);
         return;
     }
     RunCreationHooks(behaviour);
+}
+
+void Engine::SetRunning(const Behaviour& behaviour, bool running)
+{
+    if (behaviour.m_EngineSlot < m_Behaviours.size() && m_Behaviours[behaviour.m_EngineSlot] == &behaviour)
+        m_Running[behaviour.m_EngineSlot] = running ? 1 : 0;
 }
 
 void Engine::RunCreationHooks(Behaviour& behaviour)
@@ -170,6 +180,7 @@ void Engine::RefreshActiveState(GameObject& root)
         if (shouldRun == behaviour->m_ActiveAndEnabled)
             continue;
         behaviour->m_ActiveAndEnabled = shouldRun;
+        SetRunning(*behaviour, shouldRun);
         if (shouldRun)
             behaviour->OnEnable();
         else
@@ -232,7 +243,18 @@ void Engine::ProcessDestroyed()
                 DestroyNow(*object);
     }
     if (m_BehavioursDirty) {
-        std::erase(m_Behaviours, nullptr);
+        // Compacted in order; each behaviour keeps knowing its slot, so that a destruction finds it
+        // at once however many behaviours the run has made.
+        std::size_t kept = 0;
+        for (Behaviour* behaviour : m_Behaviours) {
+            if (!behaviour)
+                continue;
+            m_Running[kept] = m_Running[behaviour->m_EngineSlot];
+            behaviour->m_EngineSlot = kept;
+            m_Behaviours[kept++] = behaviour;
+        }
+        m_Behaviours.resize(kept);
+        m_Running.resize(kept);
         m_BehavioursDirty = false;
     }
 }
@@ -243,14 +265,15 @@ void Engine::DestroyBehaviourNow(Behaviour& behaviour)
     m_Sequences.StopAll(behaviour);
     if (behaviour.m_ActiveAndEnabled) {
         behaviour.m_ActiveAndEnabled = false;
+        SetRunning(behaviour, false);
         behaviour.OnDisable();
     }
     if (behaviour.m_Awoken)
         behaviour.OnDestroy();
     m_Sequences.StopAll(behaviour); // sequences started by OnDisable or OnDestroy
-    auto slot = std::find(m_Behaviours.begin(), m_Behaviours.end(), &behaviour);
-    if (slot != m_Behaviours.end()) {
-        *slot = nullptr;
+    if (behaviour.m_EngineSlot < m_Behaviours.size() && m_Behaviours[behaviour.m_EngineSlot] == &behaviour) {
+        m_Behaviours[behaviour.m_EngineSlot] = nullptr;
+        m_Running[behaviour.m_EngineSlot] = 0;
         m_BehavioursDirty = true;
     }
     std::erase(m_BuildQueue, &behaviour);

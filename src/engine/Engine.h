@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <cstdint>
 #include <vector>
 
 namespace Eng {
@@ -129,6 +130,7 @@ private:
 
     void RegisterBehaviour(Behaviour& behaviour);
     void RunCreationHooks(Behaviour& behaviour);
+    void SetRunning(const Behaviour& behaviour, bool running);
     // Brings OnEnable/OnDisable of every behaviour in the subtree in line with its state.
     void RefreshActiveState(GameObject& root);
     void StepSystems(e_FramePhase phase);
@@ -151,6 +153,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Behaviour*> m_Behaviours; // creation order; nullptr where one was destroyed
+    // Beside each slot of m_Behaviours: whether it is active and enabled. The frame's walks read
+    // this dense list first, so that the pools' sleeping behaviours cost a byte each, not a visit.
+    std::vector<uint8_t> m_Running;
     std::vector<Behaviour*> m_BuildQueue;  // created during a scene build, awaiting their hooks
     std::vector<Ref<GameObject>> m_PendingObjects;
     std::vector<Ref<Behaviour>> m_PendingBehaviours;

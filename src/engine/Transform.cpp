@@ -17,29 +17,89 @@ Vector3 SafeDivide(Vector3 v, Vector3 by)
 
 } // namespace
 
-Vector3 Transform::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
+void Transform::MarkMoved()
+{
+    ++m_MoveCount;
+    ++s_MoveEpoch;
+    if (m_WorldStale)
+        return;
+    m_WorldStale = true;
+    for (Transform* child : m_Children)
+        child->MarkMoved();
+}
+
+void Transform::RefreshWorld() const
+{
+    // The local matrix: the rotation's columns scaled by the local scale, then the position.
+    const Vector3 columns[3] = {m_LocalRotation * Vector3(m_LocalScale.x, 0.0f, 0.0f),
+                                m_LocalRotation * Vector3(0.0f, m_LocalScale.y, 0.0f),
+                                m_LocalRotation * Vector3(0.0f, 0.0f, m_LocalScale.z)};
+    const float local[3][4] = {{columns[0].x, columns[1].x, columns[2].x, m_LocalPosition.x},
+                               {columns[0].y, columns[1].y, columns[2].y, m_LocalPosition.y},
+                               {columns[0].z, columns[1].z, columns[2].z, m_LocalPosition.z}};
+    if (!m_Parent) {
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column)
+                m_World[row][column] = local[row][column];
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
+    } else {
+        if (m_Parent->m_WorldStale)
+            m_Parent->RefreshWorld();
+        const auto& parent = m_Parent->m_World;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                float sum = column == 3 ? parent[row][3] : 0.0f;
+                for (int k = 0; k < 3; ++k)
+                    sum += parent[row][k] * local[k][column];
+                m_World[row][column] = sum;
+            }
+        }
+        m_WorldRotation = m_Parent->m_WorldRotation * m_LocalRotation;
+        m_WorldScale = Vector3::Scale(m_Parent->m_WorldScale, m_LocalScale);
+    }
+    m_WorldStale = false;
+}
+
+Vector3 Transform::Position() const
+{
+    if (m_WorldStale)
+        RefreshWorld();
+    return {m_World[0][3], m_World[1][3], m_World[2][3]};
+}
 
 void Transform::SetPosition(Vector3 position)
 {
-    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(position) : position);
 }
 
-Quaternion Transform::Rotation() const { return m_Parent ? m_Parent->Rotation() * m_LocalRotation : m_LocalRotation; }
+Quaternion Transform::Rotation() const
+{
+    if (m_WorldStale)
+        RefreshWorld();
+    return m_WorldRotation;
+}
 
 void Transform::SetRotation(Quaternion rotation)
 {
-    m_LocalRotation = m_Parent ? m_Parent->Rotation().Inverse() * rotation : rotation;
+    SetLocalRotation(m_Parent ? m_Parent->Rotation().Inverse() * rotation : rotation);
 }
 
 Vector3 Transform::LossyScale() const
 {
-    return m_Parent ? Vector3::Scale(m_Parent->LossyScale(), m_LocalScale) : m_LocalScale;
+    if (m_WorldStale)
+        RefreshWorld();
+    return m_WorldScale;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const
 {
-    const Vector3 own = m_LocalRotation * Vector3::Scale(m_LocalScale, local) + m_LocalPosition;
-    return m_Parent ? m_Parent->TransformPoint(own) : own;
+    if (m_WorldStale)
+        RefreshWorld();
+    const auto& m = m_World;
+    return {m[0][0] * local.x + m[0][1] * local.y + m[0][2] * local.z + m[0][3],
+            m[1][0] * local.x + m[1][1] * local.y + m[1][2] * local.z + m[1][3],
+            m[2][0] * local.x + m[2][1] * local.y + m[2][2] * local.z + m[2][3]};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const
@@ -73,10 +133,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     m_Parent = parent;
     if (m_Parent)
         m_Parent->m_Children.push_back(this);
+    MarkMoved();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
-        m_LocalScale = m_Parent ? SafeDivide(worldScale, m_Parent->LossyScale()) : worldScale;
+        SetLocalScale(m_Parent ? SafeDivide(worldScale, m_Parent->LossyScale()) : worldScale);
     }
     m_GameObject->OnParentChanged();
 }

@@ -2,10 +2,17 @@
 // Position, rotation and scale of a game object relative to its parent, and the hierarchy.
 // A transform lives and dies with its game object; children are not owned here (the engine owns
 // every game object), only linked.
+//
+// The world placement (matrix, rotation, scale) is cached: it is worked out at the first read
+// after a change and then served from the cache, so that physics, the tower's targeting and the
+// renderers read a position many times a frame for the price of one. Any change of the local
+// placement or of the parent invalidates the cache of the transform and of its whole subtree and
+// advances MoveCount, which lets a reader that kept a copy (the physics step) tell what moved.
 
 #include "engine/Math.h"
 #include "engine/Object.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -20,13 +27,25 @@ public:
     GameObject& GetGameObject() const { return *m_GameObject; }
 
     Vector3 LocalPosition() const { return m_LocalPosition; }
-    void SetLocalPosition(Vector3 position) { m_LocalPosition = position; }
+    void SetLocalPosition(Vector3 position)
+    {
+        m_LocalPosition = position;
+        MarkMoved();
+    }
     Quaternion LocalRotation() const { return m_LocalRotation; }
-    void SetLocalRotation(Quaternion rotation) { m_LocalRotation = rotation; }
+    void SetLocalRotation(Quaternion rotation)
+    {
+        m_LocalRotation = rotation;
+        MarkMoved();
+    }
     Vector3 LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(Vector3 scale) { m_LocalScale = scale; }
+    void SetLocalScale(Vector3 scale)
+    {
+        m_LocalScale = scale;
+        MarkMoved();
+    }
     Vector3 LocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 degrees) { m_LocalRotation = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(Vector3 position);
@@ -44,7 +63,15 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
     void Translate(Vector3 worldOffset) { SetPosition(Position() + worldOffset); }
-    void Rotate(Vector3 eulerDegrees) { m_LocalRotation = m_LocalRotation * Quaternion::Euler(eulerDegrees); }
+    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(m_LocalRotation * Quaternion::Euler(eulerDegrees)); }
+
+    // Advances whenever the world placement may have changed (a local change here or in an
+    // ancestor, a new parent) since it was last read; unchanged means the world placement is the
+    // one last read.
+    uint64_t MoveCount() const { return m_MoveCount; }
+    // Advances whenever any transform of the process moves: unchanged since a moment, nothing
+    // has moved since then.
+    static uint64_t MoveEpoch() { return s_MoveEpoch; }
 
     Transform* Parent() const { return m_Parent; }
     // Keeps the world position, rotation and scale when worldPositionStays; a parent inside
@@ -64,12 +91,26 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    // Invalidates the cached world placement of this transform and of its subtree. A transform
+    // whose cache is stale has a stale subtree, so the walk stops at one already stale.
+    void MarkMoved();
+    void RefreshWorld() const;
+
     GameObject* m_GameObject;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
+
+    // The cache: rows of the local-to-world matrix (linear part and translation), the world
+    // rotation and the lossy scale.
+    mutable float m_World[3][4] = {};
+    mutable Quaternion m_WorldRotation;
+    mutable Vector3 m_WorldScale = Vector3::One();
+    mutable bool m_WorldStale = true;
+    uint64_t m_MoveCount = 0;
+    static inline uint64_t s_MoveEpoch = 0;
 };
 
 } // namespace Eng

@@ -43,6 +43,8 @@ constexpr float EFFECT_RADIUS_F = 0.7f;
 constexpr float GROUND_TILE_HALF_F = 3.0f;
 constexpr float MIN_LINE_PIXELS_F = 1.0f;
 constexpr float DEAD_ALPHA_F = 0.35f;
+constexpr Rgb OUTLINE_COLOR{20, 20, 20};
+constexpr float OUTLINE_SHADE_F = 0.6f;
 constexpr std::string_view GROUND_PREFIX = "Ground";
 constexpr std::string_view LAUNCHER_NAME = "Launcher";
 constexpr std::string_view ENEMY_NUMBER_SEPARATOR = "__";
@@ -58,6 +60,16 @@ Rgb Mix(Rgb a, Rgb b, float t)
         return static_cast<uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
     };
     return {channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B)};
+}
+
+// Sides of an enemy's outline: a thousand enemies of a few pixels each must not cost the renderer
+// twenty triangles apiece, while a boss seen close stays round.
+int SegmentsFor(float pixels)
+{
+    constexpr float SEGMENTS_PER_PIXEL_F = 0.8f;
+    constexpr int FEWEST_SEGMENTS = 8;
+    constexpr int MOST_SEGMENTS = 20;
+    return std::clamp(static_cast<int>(pixels * SEGMENTS_PER_PIXEL_F), FEWEST_SEGMENTS, MOST_SEGMENTS);
 }
 
 // What one walk of the scene finds, in drawing order's buckets.
@@ -145,7 +157,12 @@ void DrawEnemy(ImDrawList& list, const Projector& at, const Enemy& enemy, bool f
     const Eng::Vector3 ground{transform.Position().x, 0.0f, transform.Position().z};
     const ImVec2 centre = at(ground);
     const float pixels = std::max(2.0f, at.Pixels(radius));
-    list.AddCircleFilled(centre, pixels, Packed(color, alpha), 20);
+    const int segments = SegmentsFor(pixels);
+    // The outline is a darker disc under the body: one fan of opaque triangles where a stroked
+    // ring costs twice the triangles, blended.
+    const float outline = enemy.IsBoss() ? 2.5f : 1.0f;
+    list.AddCircleFilled(centre, pixels + outline, Packed(Mix(color, OUTLINE_COLOR, OUTLINE_SHADE_F), alpha), segments);
+    list.AddCircleFilled(centre, pixels, Packed(color, alpha), segments);
     // The facing: a nose on the side the enemy looks to.
     const Eng::Vector3 forward = transform.Forward();
     const Eng::Vector3 flat = Eng::Vector3(forward.x, 0.0f, forward.z).Normalized();
@@ -154,7 +171,6 @@ void DrawEnemy(ImDrawList& list, const Projector& at, const Enemy& enemy, bool f
     const ImVec2 left = at(ground + flat * (radius * 0.6f) + side * (radius * 0.55f));
     const ImVec2 right = at(ground + flat * (radius * 0.6f) - side * (radius * 0.55f));
     list.AddTriangleFilled(tip, left, right, Packed(color, alpha));
-    list.AddCircle(centre, pixels, Packed({20, 20, 20}, 0.6f * alpha), 20, enemy.IsBoss() ? 2.5f : 1.0f);
 }
 
 void DrawTower(ImDrawList& list, const Projector& at, const Gameplay::Towers::Tower& tower)

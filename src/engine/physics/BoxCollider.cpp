@@ -27,6 +27,7 @@ void BoxCollider::SetSize(Vector3 size)
         return;
     }
     m_Size = size;
+    ShapeChanged();
 }
 
 ColliderShape BoxCollider::WorldShape() const

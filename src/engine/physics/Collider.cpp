@@ -29,8 +29,16 @@ bool Collider::CheckFinite(Vector3 value, const char* setter) const
 
 void Collider::SetCenter(Vector3 center)
 {
-    if (CheckFinite(center, "SetCenter"))
-        m_Center = center;
+    if (!CheckFinite(center, "SetCenter"))
+        return;
+    m_Center = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged()
+{
+    if (m_World)
+        m_World->m_GridCurrent = false;
 }
 
 void Collider::OnEnable() { PhysicsWorld::Of(GetEngine()).Register(*this); }

@@ -43,6 +43,9 @@ protected:
     void OnDisable() final;
     void OnDestroy() final;
 
+    // To be called by every setter that changes the shape: the world's grid no longer holds it.
+    void ShapeChanged();
+
     // Logs a warning naming the object and the setter when a value is not usable.
     bool CheckFinite(Vector3 value, const char* setter) const;
 
@@ -53,6 +56,7 @@ private:
     std::size_t m_Slot = 0;          // index in the world's collider list
     uint64_t m_Id = 0;               // given at first registration; orders notices and results
     std::size_t m_PairCount = 0;     // trigger pairs this collider is in
+    uint32_t m_SnapshotIndex = 0xFFFFFFFFu; // in the world's last step, or none
     Vector3 m_Center;
     bool m_IsTrigger = false;
 };

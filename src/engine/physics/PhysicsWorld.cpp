@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/Log.h"
+#include "engine/Transform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,9 @@ namespace {
 constexpr uint32_t NO_STAMP = std::numeric_limits<uint32_t>::max();
 
 bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+Vector3 Lowest(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+Vector3 Highest(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 // A shape moved to infinity or NaN (a broken transform) would otherwise touch everything.
 bool IsUsable(const ColliderShape& shape)
@@ -70,7 +74,9 @@ void PhysicsWorld::Register(Collider& collider)
         collider.m_Id = m_NextId++;
     collider.m_World = this;
     collider.m_Slot = m_Colliders.size();
+    collider.m_SnapshotIndex = NO_STAMP;
     m_Colliders.push_back(&collider);
+    m_GridCurrent = false;
 }
 
 void PhysicsWorld::Unregister(Collider& collider)
@@ -82,6 +88,10 @@ void PhysicsWorld::Unregister(Collider& collider)
     last->m_Slot = collider.m_Slot;
     m_Colliders.pop_back();
     collider.m_World = nullptr;
+    // The snapshot must not hand the collider out again: it may be gone by the next query.
+    if (collider.m_SnapshotIndex < m_Snapshot.size() && m_Snapshot[collider.m_SnapshotIndex].Body == &collider)
+        m_Snapshot[collider.m_SnapshotIndex].Body = nullptr;
+    collider.m_SnapshotIndex = NO_STAMP;
     if (collider.m_PairCount == 0)
         return;
 
@@ -189,11 +199,13 @@ void PhysicsWorld::CollectOverlaps()
 {
     m_Snapshot.clear();
     for (Collider* collider : m_Colliders) {
+        collider->m_SnapshotIndex = NO_STAMP;
         if (collider->IsDestroying())
             continue;
         const ColliderShape shape = collider->WorldShape();
         if (!IsUsable(shape))
             continue;
+        collider->m_SnapshotIndex = static_cast<uint32_t>(m_Snapshot.size());
         m_Snapshot.push_back({collider, &collider->GetGameObject(), shape, shape.WorldBounds(), collider->IsTrigger()});
     }
 
@@ -201,6 +213,8 @@ void PhysicsWorld::CollectOverlaps()
     for (uint32_t i = 0; i < m_Snapshot.size(); ++i)
         m_Grid.Insert(i, m_Snapshot[i].Box);
     m_Grid.Build();
+    m_GridCurrent = true;
+    m_GridEpoch = Transform::MoveEpoch();
 
     m_Found.clear();
     m_Stamp.assign(m_Snapshot.size(), NO_STAMP);
@@ -232,6 +246,38 @@ bool PhysicsWorld::IsCandidate(const Collider& collider, LayerMask layerMask, e_
            !collider.IsDestroying();
 }
 
+bool PhysicsWorld::GridHolds() const { return m_GridCurrent && m_GridEpoch == Transform::MoveEpoch(); }
+
+template <class Visit>
+void PhysicsWorld::ForEachQueried(const Bounds& box, LayerMask layerMask, e_QueryTriggers triggers,
+                                  Visit&& visit) const
+{
+    if (!GridHolds()) {
+        for (Collider* collider : m_Colliders) {
+            if (!IsCandidate(*collider, layerMask, triggers))
+                continue;
+            const ColliderShape shape = collider->WorldShape();
+            if (IsUsable(shape) && box.Intersects(shape.WorldBounds()))
+                visit(*collider, shape);
+        }
+        return;
+    }
+    // A collider may sit in several of the cells; the stamp lets each through once.
+    if (m_QueryStamp.size() != m_Snapshot.size() || ++m_QueryCount == NO_STAMP) {
+        m_QueryStamp.assign(m_Snapshot.size(), NO_STAMP);
+        m_QueryCount = 0;
+    }
+    const uint32_t stamp = m_QueryCount;
+    m_Grid.ForEachCandidate(box, [&](uint32_t item) {
+        if (m_QueryStamp[item] == stamp)
+            return;
+        m_QueryStamp[item] = stamp;
+        const Snapshot& entry = m_Snapshot[item];
+        if (entry.Body && IsCandidate(*entry.Body, layerMask, triggers) && box.Intersects(entry.Box))
+            visit(*entry.Body, entry.Shape);
+    });
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask layerMask,
                                                    e_QueryTriggers triggers) const
 {
@@ -250,14 +296,10 @@ std::size_t PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask 
         return 0;
     }
     const ColliderShape query = ColliderShape::Sphere(center, radius);
-    const Bounds queryBox = query.WorldBounds();
-    for (Collider* collider : m_Colliders) {
-        if (!IsCandidate(*collider, layerMask, triggers))
-            continue;
-        const ColliderShape shape = collider->WorldShape();
-        if (IsUsable(shape) && queryBox.Intersects(shape.WorldBounds()) && Overlaps(query, shape))
-            results.push_back(collider);
-    }
+    ForEachQueried(query.WorldBounds(), layerMask, triggers, [&](Collider& collider, const ColliderShape& shape) {
+        if (Overlaps(query, shape))
+            results.push_back(&collider);
+    });
     std::sort(results.begin(), results.end(), [](const Collider* a, const Collider* b) { return a->m_Id < b->m_Id; });
     return results.size();
 }
@@ -276,19 +318,24 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, LayerMask layerMas
 
     Collider* nearest = nullptr;
     ShapeRayHit best;
-    for (Collider* collider : m_Colliders) {
-        if (!IsCandidate(*collider, layerMask, triggers))
-            continue;
-        const ColliderShape shape = collider->WorldShape();
+    auto consider = [&](Collider& collider, const ColliderShape& shape) {
         ShapeRayHit candidate;
-        if (!IsUsable(shape) || !IntersectRay(shape, ray.Origin, direction, maxDistance, candidate))
-            continue;
+        if (!IntersectRay(shape, ray.Origin, direction, maxDistance, candidate))
+            return;
         if (!nearest || candidate.Distance < best.Distance ||
-            (candidate.Distance == best.Distance && collider->m_Id < nearest->m_Id)) {
-            nearest = collider;
+            (candidate.Distance == best.Distance && collider.m_Id < nearest->m_Id)) {
+            nearest = &collider;
             best = candidate;
         }
+    };
+    // The segment's box bounds every shape the ray can enter; an endless ray has none.
+    const Vector3 end = ray.Origin + direction * maxDistance;
+    Bounds segment{Lowest(ray.Origin, end), Highest(ray.Origin, end)};
+    if (!IsFinite(end)) {
+        constexpr float FAR_F = std::numeric_limits<float>::infinity();
+        segment = {Vector3(-FAR_F, -FAR_F, -FAR_F), Vector3(FAR_F, FAR_F, FAR_F)};
     }
+    ForEachQueried(segment, layerMask, triggers, consider);
     if (!nearest)
         return false;
     hit.Point = ray.Origin + direction * best.Distance;

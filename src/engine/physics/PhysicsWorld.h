@@ -16,10 +16,12 @@
 // new pair; its pairs end at the next step or when its destruction takes effect, whichever comes
 // first.
 //
-// Queries read each collider's shape from its transform at the time of the call, not from the
-// step: objects move during Update, and a query made after a move must see it. A query is one pass
-// over the colliders with a layer check first (the exact test runs on the masked layers only), so
-// its cost grows linearly with the colliders. Colliders being destroyed are not reported.
+// Queries answer for each collider's shape at the time of the call, not at the step: objects move
+// during Update, and a query made after a move must see it. While nothing has moved, no collider
+// has joined and no shape has changed since the step (Transform::MoveEpoch tells), the step's grid
+// still holds every shape and a query visits only the cells it covers; otherwise it is one pass
+// over the colliders with a layer check first, reading the transforms' cached world placement.
+// Colliders being destroyed are not reported.
 
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
@@ -79,6 +81,10 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, LayerMask layerMask, RaycastHit& hit,
                  e_QueryTriggers triggers = e_QueryTriggers::Include) const;
 
+    // Whether queries are answered from the step's grid now: it still holds every taking-part
+    // collider's shape (nothing moved, joined or changed shape since the step).
+    bool GridHolds() const;
+
 private:
     friend class Collider;
 
@@ -120,6 +126,10 @@ private:
     void Admit(const PairKey& key, Collider& first, Collider& second);
     void NotifyExit(const Pair& pair);
     bool IsCandidate(const Collider& collider, LayerMask layerMask, e_QueryTriggers triggers) const;
+    // Calls visit(collider, shape) for each candidate of the masked layers whose bounds may meet
+    // `box`, each once: from the grid where it holds, else from every collider.
+    template <class Visit>
+    void ForEachQueried(const Bounds& box, LayerMask layerMask, e_QueryTriggers triggers, Visit&& visit) const;
 
     static PairKey KeyOf(const Collider& a, const Collider& b);
 
@@ -134,6 +144,12 @@ private:
     std::vector<uint32_t> m_Stamp;
     std::vector<FoundPair> m_Found;
     SpatialGrid m_Grid;
+    // What makes the grid hold for queries: built, with the move epoch of its snapshot, and no
+    // collider joined or reshaped since (Collider clears m_GridCurrent).
+    bool m_GridCurrent = false;
+    uint64_t m_GridEpoch = 0;
+    mutable std::vector<uint32_t> m_QueryStamp;
+    mutable uint32_t m_QueryCount = 0;
 };
 
 } // namespace Eng

@@ -30,6 +30,7 @@ void SphereCollider::SetRadius(float radius)
         return;
     }
     m_Radius = radius;
+    ShapeChanged();
 }
 
 ColliderShape SphereCollider::WorldShape() const

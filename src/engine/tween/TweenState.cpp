@@ -46,8 +46,11 @@ void TweenState::Guard::Reset(Object* object)
 
 void TweenState::SetTarget(Object* target)
 {
+    const Object* previous = m_TargetKey;
     m_TargetKey = target;
     m_TargetGuard.Reset(target);
+    if (m_Index && previous != target)
+        m_Index->TargetChanged(*this, previous, target);
 }
 
 void TweenState::SetSubject(Object* subject) { m_SubjectGuard.Reset(subject); }

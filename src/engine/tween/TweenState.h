@@ -9,10 +9,23 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Eng {
 
-class TweenState {
+class TweenState;
+
+// Told by a tween whenever its target changes, so that the tween system can find tweens by target
+// without walking them all.
+class ITweenTargetIndex {
+public:
+    virtual void TargetChanged(TweenState& tween, const Object* previous, const Object* target) = 0;
+
+protected:
+    ~ITweenTargetIndex() = default;
+};
+
+class TweenState : public std::enable_shared_from_this<TweenState> {
 public:
     virtual ~TweenState() = default;
 
@@ -37,6 +50,12 @@ public:
     // setter writes (liveness only). Either may be nullptr.
     void SetTarget(Object* target);
     void SetSubject(Object* subject);
+    const Object* TargetKey() const { return m_TargetKey; }
+
+    // Set by the tween system while it holds the tween; nullptr once it has dropped it.
+    void SetTargetIndex(ITweenTargetIndex* index) { m_Index = index; }
+    // The order of creation within the system (kills go in that order).
+    uint64_t Sequence = 0;
 
     // Advances by the seconds of the tween's clock; may end the tween.
     void Advance(double seconds);
@@ -63,6 +82,7 @@ private:
     void Begin();
     void Finish(int64_t loopsPlayed);
 
+    ITweenTargetIndex* m_Index = nullptr;
     Guard m_TargetGuard;
     Guard m_SubjectGuard;
     const Object* m_TargetKey = nullptr;

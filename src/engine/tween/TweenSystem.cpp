@@ -59,7 +59,37 @@ ShakeSettings MakeShake(float duration, Vector3 strength, int vibrato, float ran
 
 TweenSystem::TweenSystem(Engine& engine) : m_Engine(engine) { engine.AddFrameSystem(e_FramePhase::Tweens, this); }
 
-TweenSystem::~TweenSystem() = default;
+TweenSystem::~TweenSystem()
+{
+    for (const auto* list : {&m_Tweens, &m_Added})
+        for (const auto& tween : *list)
+            tween->SetTargetIndex(nullptr);
+}
+
+void TweenSystem::TargetChanged(TweenState& tween, const Object* previous, const Object* target)
+{
+    if (previous)
+        Unindex(tween, previous);
+    if (target)
+        m_ByTarget[target].push_back(&tween);
+}
+
+void TweenSystem::Unindex(TweenState& tween, const Object* target)
+{
+    const auto found = m_ByTarget.find(target);
+    if (found == m_ByTarget.end())
+        return;
+    std::erase(found->second, &tween);
+    if (found->second.empty())
+        m_ByTarget.erase(found);
+}
+
+void TweenSystem::Forget(TweenState& tween)
+{
+    tween.SetTargetIndex(nullptr);
+    if (const Object* target = tween.TargetKey())
+        Unindex(tween, target);
+}
 
 void TweenSystem::Step(e_FramePhase phase)
 {
@@ -75,10 +105,18 @@ void TweenSystem::Step(e_FramePhase phase)
     }
     m_Stepping = false;
 
-    std::erase_if(m_Tweens, [](const auto& tween) { return !tween->IsActive(); });
-    for (auto& tween : m_Added)
+    std::erase_if(m_Tweens, [this](const auto& tween) {
+        if (tween->IsActive())
+            return false;
+        Forget(*tween);
+        return true;
+    });
+    for (auto& tween : m_Added) {
         if (tween->IsActive())
             m_Tweens.push_back(std::move(tween));
+        else
+            Forget(*tween);
+    }
     m_Added.clear();
 }
 
@@ -89,6 +127,10 @@ Tween TweenSystem::Add(std::shared_ptr<TweenState> state, float duration)
         duration = 0.0f;
     }
     state->Duration = duration;
+    state->Sequence = m_NextSequence++;
+    state->SetTargetIndex(this);
+    if (const Object* target = state->TargetKey())
+        m_ByTarget[target].push_back(state.get());
     Tween handle(state);
     (m_Stepping ? m_Added : m_Tweens).push_back(std::move(state));
     return handle;
@@ -261,6 +303,11 @@ int TweenSystem::KillMatching(Match match, bool complete)
         for (const auto& tween : *list)
             if (tween->IsActive() && match(*tween))
                 matching.push_back(tween);
+    return KillListed(matching, complete);
+}
+
+int TweenSystem::KillListed(std::vector<std::shared_ptr<TweenState>>& matching, bool complete)
+{
     int killed = 0;
     for (const auto& tween : matching) {
         if (!tween->IsActive()) // killed by an earlier one's completion
@@ -282,7 +329,16 @@ int TweenSystem::KillByTarget(const Object* target, bool complete)
 {
     if (!target)
         return 0;
-    return KillMatching([target](const TweenState& tween) { return tween.HasTarget(target); }, complete);
+    const auto found = m_ByTarget.find(target);
+    if (found == m_ByTarget.end())
+        return 0;
+    std::vector<std::shared_ptr<TweenState>> matching;
+    for (TweenState* tween : found->second)
+        if (tween->IsActive() && tween->HasTarget(target))
+            matching.push_back(tween->shared_from_this());
+    std::sort(matching.begin(), matching.end(),
+              [](const auto& a, const auto& b) { return a->Sequence < b->Sequence; });
+    return KillListed(matching, complete);
 }
 
 int TweenSystem::KillAll(bool complete)
@@ -292,11 +348,11 @@ int TweenSystem::KillAll(bool complete)
 
 bool TweenSystem::IsTweening(const Object* target) const
 {
-    for (const auto* list : {&m_Tweens, &m_Added})
-        for (const auto& tween : *list)
-            if (tween->IsActive() && tween->HasTarget(target))
-                return true;
-    return false;
+    const auto found = m_ByTarget.find(target);
+    if (!target || found == m_ByTarget.end())
+        return false;
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [target](const TweenState* tween) { return tween->IsActive() && tween->HasTarget(target); });
 }
 
 bool TweenSystem::IsTweeningId(const TweenId& id) const

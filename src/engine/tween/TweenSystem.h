@@ -26,19 +26,20 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenState.h"
 #include "platform/Tween.h"
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Eng {
 
-class TweenState;
 enum class e_ShakeChannel;
 struct ShakeSettings;
 
-class TweenSystem final : public IEngineModule, public Platform::ITweenSystem {
+class TweenSystem final : public IEngineModule, public Platform::ITweenSystem, private ITweenTargetIndex {
 public:
     explicit TweenSystem(Engine& engine);
     ~TweenSystem() override;
@@ -96,12 +97,22 @@ private:
     Tween Shake(Transform& transform, e_ShakeChannel channel, const ShakeSettings& settings);
     template <class Match>
     int KillMatching(Match match, bool complete);
+    // Kills the given tweens (alive at the call) in creation order.
+    int KillListed(std::vector<std::shared_ptr<TweenState>>& matching, bool complete);
+    void TargetChanged(TweenState& tween, const Object* previous, const Object* target) override;
+    void Unindex(TweenState& tween, const Object* target);
+    // Drops a tween the system no longer holds.
+    void Forget(TweenState& tween);
 
     Engine& m_Engine;
     std::vector<std::shared_ptr<TweenState>> m_Tweens;
     // Made during the step; they join m_Tweens when it is over.
     std::vector<std::shared_ptr<TweenState>> m_Added;
     bool m_Stepping = false;
+    uint64_t m_NextSequence = 0;
+    // The held tweens (m_Tweens and m_Added) that have a target, by target; an entry goes when the
+    // tween is dropped or retargeted. The tweens of a target are few, so a list each is enough.
+    std::unordered_map<const Object*, std::vector<TweenState*>> m_ByTarget;
 };
 
 } // namespace Eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -173,6 +174,72 @@ TEST_P(PhysicsGridTest, QueriesFindEveryOverlapWhateverTheCells)
                     expected.push_back(NameOf(known));
             EXPECT_EQ(Names(World().OverlapSphere(centre, radius)), expected) << centre.x << " " << radius;
         }
+}
+
+// The nearest collider the ray enters, by scanning every known collider's own shape.
+const Known* ScannedHit(const std::vector<Known>& known, Vector3 origin, Vector3 direction, float maxDistance,
+                        float& distance)
+{
+    const Known* nearest = nullptr;
+    for (const Known& each : known) {
+        ShapeRayHit hit;
+        if (each.Body->IsRegistered() &&
+            IntersectRay(each.Body->WorldShape(), origin, direction.Normalized(), maxDistance, hit) &&
+            (!nearest || hit.Distance < distance)) {
+            nearest = &each;
+            distance = hit.Distance;
+        }
+    }
+    return nearest;
+}
+
+TEST_P(PhysicsGridTest, QueriesThroughTheStepsGridAnswerAsTheScanDoes)
+{
+    Frames(1);
+    // Some colliders change after the step in ways a grid must not miss: one leaves, one grows.
+    auto* leaving = m_Known[40].Body;
+    leaving->GetGameObject().SetActive(false);
+    auto* growing = dynamic_cast<SphereCollider*>(m_Known[41].Body);
+    ASSERT_NE(growing, nullptr);
+    growing->SetRadius(7.0f);
+    m_Known[41].Radius = 7.0f;
+    Frames(1);
+    ASSERT_TRUE(World().GridHolds());
+
+    std::mt19937 random{99u};
+    auto draw = [&random](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    for (int round = 0; round < 2; ++round) {
+        for (int c = 0; c < 40; ++c) {
+            const Vector3 centre{draw(-50, 50), draw(-2, 8), draw(-50, 50)};
+            const float radius = c % 10 == 0 ? 0.0f : draw(0.0f, 20.0f);
+            const e_QueryTriggers triggers = c % 2 ? e_QueryTriggers::Ignore : e_QueryTriggers::Include;
+            const Known probe{nullptr, false, centre, radius, {}, false};
+            std::vector<std::string> expected;
+            for (const Known& known : m_Known)
+                if (known.Body->IsRegistered() && !(known.Trigger && triggers == e_QueryTriggers::Ignore) &&
+                    HandOverlap(probe, known))
+                    expected.push_back(NameOf(known));
+            EXPECT_EQ(Names(World().OverlapSphere(centre, radius, EVERYTHING_MASK, triggers)), expected)
+                << "round " << round << " case " << c;
+
+            const Vector3 origin{draw(-60, 60), draw(0, 8), draw(-60, 60)};
+            const Vector3 direction{draw(-1, 1), draw(-0.3f, 0.3f), draw(-1, 1)};
+            if (direction.SqrMagnitude() < 1e-4f)
+                continue;
+            const float maxDistance = c % 7 == 0 ? std::numeric_limits<float>::infinity() : draw(0.0f, 60.0f);
+            float scannedDistance = 0.0f;
+            const Known* scanned = ScannedHit(m_Known, origin, direction, maxDistance, scannedDistance);
+            RaycastHit hit;
+            const bool found = World().Raycast({origin, direction}, maxDistance, EVERYTHING_MASK, hit);
+            ASSERT_EQ(found, scanned != nullptr) << "round " << round << " ray " << c;
+            if (found) {
+                EXPECT_FLOAT_EQ(hit.Distance, scannedDistance) << "round " << round << " ray " << c;
+            }
+        }
+        // The second round asks the same after a move: the grid no longer holds, the scan answers.
+        MoveSpheres();
+        EXPECT_FALSE(World().GridHolds());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CellSizes, PhysicsGridTest, ::testing::Values(0.5f, 1.0f, 4.0f, 16.0f, 1000.0f),

@@ -241,6 +241,66 @@ TEST_F(TweenSystemTest, KillByTargetStopsEveryTweenOfThatTargetWithoutCompletion
     EXPECT_EQ(c.Completions, 1);
 }
 
+// The system finds a target's tweens through an index: made during the step, retargeted, or
+// killed and made afresh, exactly the target's live tweens are reached.
+TEST_F(TweenSystemTest, KillByTargetFindsExactlyThatTargetsTweensWhereverTheyWere)
+{
+    Eng::GameObject* first = Engine().CreateGameObject("first");
+    Eng::GameObject* second = Engine().CreateGameObject("second");
+    TweenedValue held;
+    TweenedValue moved;
+    TweenedValue other;
+    TweenedValue madeInStep;
+    TweenedValue madeForOther;
+    TweenValue(held, 10.0f, 1.0f).SetTarget(first);
+    TweenValue(moved, 10.0f, 1.0f).SetTarget(first).SetTarget(second); // belongs to second now
+    TweenValue(other, 10.0f, 1.0f).SetTarget(second);
+    int killedInStep = -1;
+    Tweens().DelayedCall(0.0f, [&] {
+        TweenValue(madeInStep, 10.0f, 1.0f).SetTarget(first);
+        TweenValue(madeForOther, 10.0f, 1.0f).SetTarget(second);
+        killedInStep = Tweens().KillByTarget(first);
+    });
+    Steps(1);
+    EXPECT_EQ(killedInStep, 2); // held and the one made in the step
+    EXPECT_FALSE(Tweens().IsTweening(first));
+    EXPECT_EQ(Tweens().KillByTarget(first), 0);
+
+    // A new tween of the same target after the kill is found again.
+    TweenedValue later;
+    TweenValue(later, 10.0f, 1.0f).SetTarget(first);
+    Steps(1);
+    EXPECT_TRUE(Tweens().IsTweening(first));
+    EXPECT_EQ(Tweens().KillByTarget(second), 3); // moved, other, and the one made for it in the step
+    EXPECT_EQ(Tweens().KillByTarget(first), 1);
+    EXPECT_EQ(Tweens().ActiveCount(), 0);
+    Run(2.0);
+    EXPECT_EQ(held.Completions + moved.Completions + other.Completions + madeInStep.Completions +
+                  madeForOther.Completions + later.Completions,
+              0);
+    EXPECT_EQ(madeInStep.Writes, 0);
+}
+
+TEST_F(TweenSystemTest, KillByTargetWithCompletionCompletesInCreationOrder)
+{
+    Eng::GameObject* first = Engine().CreateGameObject("first");
+    Eng::GameObject* second = Engine().CreateGameObject("second");
+    std::vector<std::string> order;
+    auto make = [&](const std::string& name, Eng::GameObject* target) {
+        Eng::Tween tween = Tweens().DelayedCall(5.0f, [&order, name] { order.push_back(name); });
+        tween.SetTarget(target);
+        return tween;
+    };
+    Eng::Tween a = make("a", second);
+    make("b", first);
+    Steps(1);
+    make("c", first);
+    a.SetTarget(first); // joins the target last, but was made first
+    EXPECT_EQ(Tweens().KillByTarget(first, true), 3);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(Tweens().IsTweening(second));
+}
+
 TEST_F(TweenSystemTest, KillWithCompletionJumpsToTheEndFirst)
 {
     TweenedValue value;
