@@ -192,7 +192,7 @@ std::string BalanceReport::Chart() const
 {
     constexpr double WIDTH = 1000.0, HEIGHT = 800.0;
     constexpr double LEFT = 90.0, RIGHT = 780.0;
-    constexpr double LEVEL_TOP = 90.0, LEVEL_BOTTOM = 420.0;
+    constexpr double LEVEL_TOP = 110.0, LEVEL_BOTTOM = 420.0;
     constexpr double SHARE_TOP = 500.0, SHARE_BOTTOM = 720.0;
     const int32_t runs = std::max<int32_t>(1, m_Options.Runs);
 
@@ -266,12 +266,13 @@ std::string BalanceReport::Chart() const
     for (auto row = m_Summary.rbegin(); row != m_Summary.rend(); ++row)
         band += point(x(row->Run), levelY(row->MaxLevelReached.P10));
     svg << "<polygon points=\"" << band << "\" fill=\"#4e79a7\" fill-opacity=\"0.22\" stroke=\"none\"/>\n";
-    svg << "<polyline points=\"" << reached
-        << "\" fill=\"none\" stroke=\"#e15759\" stroke-width=\"2\" stroke-dasharray=\"7 5\"/>\n";
+    // The level reached is never above the best level: its line goes on top.
     svg << "<polyline points=\"" << best << "\" fill=\"none\" stroke=\"#4e79a7\" stroke-width=\"3\"/>\n";
     for (const SimRunSummary& row : m_Summary)
         svg << "<circle cx=\"" << Format("%.1f", x(row.Run)) << "\" cy=\"" << Format("%.1f", levelY(row.MaxLevelReached.Median))
             << "\" r=\"3.5\" fill=\"#4e79a7\"/>\n";
+    svg << "<polyline points=\"" << reached
+        << "\" fill=\"none\" stroke=\"#e15759\" stroke-width=\"2\" stroke-dasharray=\"7 5\"/>\n";
     double legendY = LEVEL_TOP + 10;
     svg << "<rect x=\"" << RIGHT + 20 << "\" y=\"" << legendY - 10 << "\" width=\"26\" height=\"14\" fill=\"#4e79a7\" "
         << "fill-opacity=\"0.22\"/>\n";
@@ -294,7 +295,7 @@ std::string BalanceReport::Chart() const
     }
     svg << text(LEFT, SHARE_TOP - 14, "Share of seeds that have cleared each chapter by that run", " font-weight=\"bold\"");
     svg << text(LEFT, LEVEL_TOP - 14, "Best level and level reached, by run", " font-weight=\"bold\"");
-    svg << text(28, (SHARE_TOP + SHARE_BOTTOM) / 2, "seeds",
+    svg << text(28, (SHARE_TOP + SHARE_BOTTOM) / 2, "share of seeds",
                 " text-anchor=\"middle\" transform=\"rotate(-90 28 " + Format("%.1f", (SHARE_TOP + SHARE_BOTTOM) / 2) + ")\"");
     legendY = SHARE_TOP + 10;
     for (std::size_t c = 0; c < m_Chapters.size(); ++c) {
