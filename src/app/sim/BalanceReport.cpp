@@ -59,6 +59,39 @@ double TickStep(double top)
 const char* const CHAPTER_COLOURS[] = {"#59a14f", "#edc948", "#76b7b2", "#4e79a7", "#b07aa1",
                                        "#ff9da7", "#9c755f", "#f28e2b", "#bab0ac", "#e15759"};
 
+// Indented, with each chapter, each summary row and each run of a seed on a line of its own: a thousand seeds stay a file of about
+// one line per run, and a diff of two reports shows the runs that changed.
+std::string Dumped(const Json& report)
+{
+    std::string text = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : report.items()) {
+        text += std::string(first ? "" : ",\n") + " " + Json(key).dump() + ": ";
+        first = false;
+        if (key == "chapters" || key == "summary") {
+            text += "[";
+            for (std::size_t i = 0; i < value.size(); ++i)
+                text += std::string(i > 0 ? "," : "") + "\n  " + value[i].dump();
+            text += "\n ]";
+            continue;
+        }
+        if (key != "seeds") {
+            text += value.dump();
+            continue;
+        }
+        text += "[";
+        for (std::size_t s = 0; s < value.size(); ++s) {
+            const Json& seed = value[s];
+            text += std::string(s > 0 ? "," : "") + "\n  {\"seed\": " + seed["seed"].dump() + ", \"runs\": [";
+            for (std::size_t r = 0; r < seed["runs"].size(); ++r)
+                text += std::string(r > 0 ? "," : "") + "\n   " + seed["runs"][r].dump();
+            text += "]}";
+        }
+        text += "\n ]";
+    }
+    return text + "\n}\n";
+}
+
 } // namespace
 
 BalanceReport::BalanceReport(SimBatch::Options options, std::vector<SimChapter> chapters,
@@ -126,7 +159,7 @@ std::string BalanceReport::ReportJson() const
                             {"menuGameSeconds", Rounded(run.Menu.GameSeconds)}});
         out["seeds"].push_back({{"seed", seed.Seed}, {"runs", runs}});
     }
-    return out.dump(1) + "\n";
+    return Dumped(out);
 }
 
 std::string BalanceReport::TimingJson(double wallSeconds, int32_t cores) const
