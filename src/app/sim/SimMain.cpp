@@ -117,19 +117,14 @@ public:
         char left[48] = "";
         if (done > 0 && done < m_Total)
             std::snprintf(left, sizeof(left), ", about %.0f s left", elapsed / done * (m_Total - done));
-        std::fprintf(stderr, "%skav-sim: [%s] %d/%d seeds, %.0f s%s   %s", m_Terminal ? "\r" : "", bar.c_str(),
-                     static_cast<int>(done), static_cast<int>(m_Total), elapsed, left, m_Terminal ? "" : "\n");
+        // On a terminal the spaces wipe the end of a longer line drawn before.
+        std::fprintf(stderr, "%skav-sim: [%s] %d/%d seeds, %.0f s%s%s", m_Terminal ? "\r" : "", bar.c_str(),
+                     static_cast<int>(done), static_cast<int>(m_Total), elapsed, left, m_Terminal ? "   " : "\n");
         if (m_Terminal && done == m_Total)
             std::fputc('\n', stderr);
         std::fflush(stderr);
     }
 
-    // A line of a worker's log above the bar.
-    void Print(const std::string& line)
-    {
-        std::fprintf(stderr, "%s%s\n", m_Terminal && m_Shown ? "\r\033[K" : "", line.c_str());
-        m_Last = {};
-    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -167,6 +162,8 @@ std::vector<std::string> WorkerWarnings(const std::vector<Kav::App::Sim::SimSeed
     }
     return out;
 }
+
+void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error)
 {
@@ -262,12 +259,12 @@ int main(int argc, char** argv)
         int failed = 0;
         for (const Kav::App::Sim::SimSeedResult& result : seeds) {
             if (!result.Error.empty()) {
-                bar.Print("kav-sim: seed " + std::to_string(result.Seed) + ": " + result.Error);
+                PrintError("kav-sim: seed " + std::to_string(result.Seed) + ": " + result.Error);
                 ++failed;
             }
         }
         for (const std::string& line : WorkerWarnings(seeds))
-            bar.Print(line);
+            PrintError(line);
         if (failed > 0)
             return Fail(std::to_string(failed) + " of " + std::to_string(seeds.size()) + " seeds failed: no report");
 
