@@ -109,6 +109,19 @@ TEST(SimRunsTest, TheSameSeedPlaysTheSameRunsAndMenuVisits)
     EXPECT_EQ(first, second);
 }
 
+TEST(SimRunsTest, ARunCutAtTheCapOnAFreshSaveIsFollowedByAWholeRun)
+{
+    // The save is still fresh after a cut first run: its menu goes straight into the next run,
+    // which must be played by the player and counted, not run out in the menu visit.
+    const nlohmann::json out = RunSimJson("--memory-save --runs 2 --seed 2 --max-game-seconds 100");
+    ASSERT_EQ(out["runs"].size(), 2u) << out;
+    for (const auto& run : out["runs"]) {
+        EXPECT_FALSE(run["finished"].get<bool>()) << run;
+        EXPECT_GE(run["gameSeconds"].get<double>(), 100.0) << run;
+        EXPECT_LT(run["menuGameSeconds"].get<double>(), 5.0) << run;
+    }
+}
+
 TEST(SimRunsTest, TheSaveIsCarriedFromRunToRunAndAcrossInvocations)
 {
     KavTest::TempDir data;

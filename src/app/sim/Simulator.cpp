@@ -212,6 +212,10 @@ void Simulator::VisitMenu(SimMenuVisit& visit)
             break;
         }
         m_Engine->Tick(m_Settings.Step);
+        // A save whose first run never reached its results (cut at the cap) is still fresh: the
+        // menu's start-up sends it straight into the next run, which PlayRun plays.
+        if (m_Engine->ActiveScene() == Gameplay::RUN_SCENE_INDEX)
+            break;
         if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX)
             m_MenuPlayer.Act(*m_Engine);
     }
