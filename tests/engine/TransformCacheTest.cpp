@@ -148,7 +148,7 @@ TEST_F(TransformCacheTest, RandomChangesNeverLeaveAStaleWorldPlacement)
     auto pick = [&random](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
     std::vector<Transform*> all;
     for (int i = 0; i < 24; ++i)
-        all.push_back(&Make("t" + std::to_string(i), i > 0 && i % 5 != 0 ? all[pick(all.size())] : nullptr));
+        all.push_back(&Make(std::string("t").append(std::to_string(i)), i > 0 && i % 5 != 0 ? all[pick(all.size())] : nullptr));
     for (int step = 0; step < 300; ++step) {
         Transform& t = *all[pick(all.size())];
         switch (step % 5) {

@@ -271,10 +271,16 @@ std::string Validate(const AnimatorControllerSettings& settings)
         return {};
     std::string path;
     for (const PathStep& step : fault->Path) {
-        if (!step.Field.empty())
-            path += (path.empty() ? "" : ".") + step.Field;
-        else
-            path += "[" + std::to_string(step.Index) + "]";
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal-first concatenation.
+        if (!step.Field.empty()) {
+            if (!path.empty())
+                path += '.';
+            path += step.Field;
+        } else {
+            path += '[';
+            path += std::to_string(step.Index);
+            path += ']';
+        }
     }
     return (path.empty() ? std::string() : path + ": ") + "expected " + fault->What;
 }
