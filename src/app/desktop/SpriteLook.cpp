@@ -82,7 +82,7 @@ constexpr Entry LOOKS[] = {
     {"ArrowRight", {e_SpriteShape::Faster, {0.95f, 0.95f, 0.95f, 1.0f}}},
     {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
-    {"CloseButton", {e_SpriteShape::Disc, RED_BUTTON}},
+    {"CloseButton", {e_SpriteShape::Close, RED_BUTTON}},
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 
 namespace Kav::App::Desktop {
 
-enum class e_SpriteShape { Panel, Disc, Diamond, Pause, Faster, Slower, Plain, Chest, Key };
+enum class e_SpriteShape { Panel, Disc, Diamond, Pause, Faster, Slower, Plain, Chest, Key, Close };
 
 struct SpriteLook {
     e_SpriteShape Shape = e_SpriteShape::Panel;

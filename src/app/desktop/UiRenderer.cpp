@@ -87,6 +87,16 @@ void DrawShape(ImDrawList& list, e_SpriteShape shape, ImVec2 min, ImVec2 max, Im
                            IM_COL32(240, 220, 120, (color >> IM_COL32_A_SHIFT)));
         return;
     }
+    case e_SpriteShape::Close: {
+        // A disc with a white cross, so that a close button reads as one.
+        list.AddCircleFilled(centre, half * 0.9f, color, 24);
+        const float arm = half * 0.4f;
+        const float thickness = std::max(2.0f, half * 0.18f);
+        const ImU32 cross = IM_COL32(255, 255, 255, (color >> IM_COL32_A_SHIFT));
+        list.AddLine({centre.x - arm, centre.y - arm}, {centre.x + arm, centre.y + arm}, cross, thickness);
+        list.AddLine({centre.x - arm, centre.y + arm}, {centre.x + arm, centre.y - arm}, cross, thickness);
+        return;
+    }
     case e_SpriteShape::Key: {
         // A ring, a shaft and two teeth, drawn diagonally.
         const float thickness = std::max(2.0f, half * 0.22f);
