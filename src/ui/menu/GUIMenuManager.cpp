@@ -97,8 +97,8 @@ GUIMenuManager::~GUIMenuManager() = default;
 
 void GUIMenuManager::Awake()
 {
-    // The upgrade panel recounts on the same change first (it listens from the initialisation on).
-    m_GoldListener = Guarded(*this, &GUIMenuManager::OnGoldChanged);
+    // The upgrade panel refreshes the upgrades badge itself whenever it recounts.
+    m_GoldListener = Guarded(*this, &GUIMenuManager::SetStatusGoldText);
     m_GemListener = Guarded(*this, &GUIMenuManager::SetStatusGemText);
     m_SuperSpeedListener = Guarded(*this, &GUIMenuManager::SetStatusSuperSpeedText);
     m_StoreBadgeListener = Guarded(*this, &GUIMenuManager::UpdateStoreNewInfoGroup);
@@ -389,11 +389,6 @@ void GUIMenuManager::SetStatusGoldText()
     WriteText(m_Widgets.StatusGoldText, m_StatusGoldText);
 }
 
-void GUIMenuManager::OnGoldChanged()
-{
-    SetStatusGoldText();
-    UpdateUpgradesNewInfoGroup();
-}
 
 void GUIMenuManager::SetStatusGemText()
 {

@@ -291,7 +291,6 @@ private:
     Eng::Sequence ShineSequence();
     Eng::Sequence ShowSuperSpeedUnlockPopupNextFrame();
     void HideMenuElementsWhenLoading();
-    void OnGoldChanged();
     void AnimateLoadingBar(float fraction);
     void BindButtons();
     void ApplyTutorialGating();

@@ -1,5 +1,7 @@
 #include "ui/upgrades/GUIUpgradesView.h"
 
+#include "ui/menu/GUIMenuManager.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -332,6 +334,10 @@ void GUIUpgradesView::CheckUpgradeAvailability()
     for (Category& category : m_References.Categories)
         if (GUIUpgradeLock* lock = category.Lock.Get())
             lock->CheckBuyAvailability();
+    // Every recount reaches the menu's badge, also one after a bought lock revealed a line.
+    if (!m_InRun)
+        if (Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance)
+            menu->UpdateUpgradesNewInfoGroup();
 }
 
 void GUIUpgradesView::EnableScrollRects(bool state)

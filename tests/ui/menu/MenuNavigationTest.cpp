@@ -593,6 +593,20 @@ TEST_F(MenuGoldTest, BuyingInTheUpgradesTabTakesTheGoldOffTheStatusBar)
     EXPECT_EQ(BadgeText(e_MenuViews::Upgrades), std::to_string(GUIUpgradesView::AvailableUpgrades));
 }
 
+TEST_F(MenuGoldTest, ALockBoughtInTheUpgradesTabCountsTheLineItRevealsOnTheBadge)
+{
+    // Enough for the first offensive lock and more, so that the revealed line is affordable too.
+    Store().SetInt("Gold_1", 400);
+    LaunchToPlayScreen();
+    TapTab(e_MenuViews::Upgrades);
+    Advance(SLIDE_SECONDS);
+
+    ASSERT_TRUE(KavTest::Tap(Engine(), "GUIMenu/MenuViews/UpgradesView/UpgradesPanel/Pages/Offensive/List/Lock/Button"));
+    Advance(SLIDE_SECONDS);
+    ASSERT_EQ(Store().GetInt("OffensiveLock_1"), 1) << "the lock was bought";
+    EXPECT_EQ(BadgeText(e_MenuViews::Upgrades), std::to_string(GUIUpgradesView::AvailableUpgrades));
+}
+
 TEST_F(MenuGoldTest, EveryMenuStartHoldsOneListenerEachForTheBarAndThePanel)
 {
     LaunchToPlayScreen();
