@@ -71,10 +71,10 @@ private:
     Eng::Button& LabelledButton(Eng::GameObject& parent, std::string name, const ButtonLayout& layout,
                                 Eng::Ref<Eng::Text>* label = nullptr)
     {
-        Eng::Button& button = Button(parent, std::move(name), layout.Image);
-        Eng::Text& text = Text(button.GetGameObject(), "Label", layout.Label, layout.Text);
+        Eng::Text* text = nullptr;
+        Eng::Button& button = Gameplay::GUI::CreateLayoutButton(m_Engine, parent, std::move(name), layout, &text);
         if (label)
-            *label = &text;
+            *label = text;
         return button;
     }
 

@@ -117,11 +117,7 @@ private:
 
     Eng::Button& ButtonWidget(Eng::GameObject& parent, std::string name, const ButtonLayout& layout)
     {
-        Eng::Image& image = ImageWidget(parent, std::move(name), layout.Image);
-        auto* button = image.GetGameObject().AddComponent<Eng::Button>();
-        if (!layout.Text.empty())
-            TextWidget(image.GetGameObject(), "Label", layout.Label, layout.Text);
-        return *button;
+        return CreateLayoutButton(m_Engine, parent, std::move(name), layout);
     }
 
     Eng::Slider& Bar(Eng::GameObject& parent, std::string name, const BarLayout& layout)

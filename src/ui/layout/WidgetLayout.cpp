@@ -2,6 +2,7 @@
 
 #include "engine/ContentReader.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -110,6 +111,20 @@ Eng::Text& CreateLayoutText(Eng::Engine& engine, Eng::GameObject& parent, std::s
     label->SetAlignment(layout.Alignment);
     label->SetText(std::move(text));
     return *label;
+}
+
+Eng::Button& CreateLayoutButton(Eng::Engine& engine, Eng::GameObject& parent, std::string name,
+                                const ButtonLayout& layout, Eng::Text** label)
+{
+    Eng::Image& image = CreateLayoutImage(engine, parent, std::move(name), layout.Image);
+    auto* button = image.GetGameObject().AddComponent<Eng::Button>();
+    if (!layout.Text.empty() || label) {
+        Eng::Text& text = CreateLayoutText(engine, image.GetGameObject(), "Label", layout.Label, layout.Text);
+        text.SetRaycastTarget(false);
+        if (label)
+            *label = &text;
+    }
+    return *button;
 }
 
 void ReadButton(Eng::ContentReader& reader, ButtonLayout& button)

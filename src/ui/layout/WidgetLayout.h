@@ -11,6 +11,7 @@
 #include <string>
 
 namespace Eng {
+class Button;
 class ContentReader;
 class Engine;
 class GameObject;
@@ -80,5 +81,9 @@ Eng::Image& CreateLayoutImage(Eng::Engine& engine, Eng::GameObject& parent, std:
                               const ImageLayout& layout);
 Eng::Text& CreateLayoutText(Eng::Engine& engine, Eng::GameObject& parent, std::string name, const TextLayout& layout,
                             std::string text = {});
+// An image that takes presses with its button; its words, when the layout has some or label is
+// asked for, are the child "Label" (which lets touches through).
+Eng::Button& CreateLayoutButton(Eng::Engine& engine, Eng::GameObject& parent, std::string name,
+                                const ButtonLayout& layout, Eng::Text** label = nullptr);
 
 } // namespace Kav::Gameplay::GUI

@@ -142,10 +142,7 @@ private:
 
     Eng::Button& Button(Eng::GameObject& parent, std::string name, const Gameplay::GUI::ButtonLayout& layout)
     {
-        Eng::Image& image = Image(parent, std::move(name), layout.Image);
-        if (!layout.Text.empty())
-            Text(image.GetGameObject(), "Label", layout.Label, layout.Text);
-        return *image.GetGameObject().AddComponent<Eng::Button>();
+        return Gameplay::GUI::CreateLayoutButton(m_Engine, parent, std::move(name), layout);
     }
 
     // The counter's icon object; its figure is the child "Text".

@@ -117,11 +117,8 @@ GUIRewardPopup* BuildRewardPopup(Eng::Engine& engine, Eng::GameObject& parent, c
     summary.SetActive(false);
     widgets.SummaryGroup = &summary;
 
-    const Gameplay::GUI::ButtonLayout& buttonLayout = layout.ContinueButton;
-    Eng::Image& buttonImage = CreateLayoutImage(engine, windowObject, "ContinueButton", buttonLayout.Image);
-    widgets.ContinueButton = buttonImage.GetGameObject().AddComponent<Eng::Button>();
-    CreateLayoutText(engine, buttonImage.GetGameObject(), "Label", buttonLayout.Label, buttonLayout.Text)
-        .SetRaycastTarget(false);
+    widgets.ContinueButton =
+        &Gameplay::GUI::CreateLayoutButton(engine, windowObject, "ContinueButton", layout.ContinueButton);
 
     // The summary's small views are made when a reward first needs one.
     auto viewLayout = std::make_shared<RewardViewLayout>(layout.SummaryView);
