@@ -83,6 +83,26 @@ constexpr Entry LOOKS[] = {
     {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
     {"CloseButton", {e_SpriteShape::Close, RED_BUTTON}},
+    // The quests popup: its button, tabs, rows and bars, the days quest's chest and the quest icons.
+    {"QuestsButton", {e_SpriteShape::Panel, {0.25f, 0.5f, 0.9f, 1.0f}}},
+    {"QuestTab", {e_SpriteShape::Panel, {0.3f, 0.36f, 0.55f, 1.0f}}},
+    {"QuestRow", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"QuestBarBackground", {e_SpriteShape::Panel, {0.1f, 0.1f, 0.14f, 1.0f}}},
+    {"QuestBarFill", {e_SpriteShape::Panel, {0.35f, 0.8f, 0.4f, 1.0f}}},
+    {"QuestInfoPanel", {e_SpriteShape::Panel, {0.1f, 0.12f, 0.18f, 1.0f}}},
+    {"QuestChestIcon", {e_SpriteShape::Chest, {0.95f, 0.7f, 0.15f, 1.0f}}},
+    {"QuestChestGlow", {e_SpriteShape::Disc, {1.0f, 0.9f, 0.45f, 0.6f}}},
+    {"QuestTutorialIcon", {e_SpriteShape::Disc, {0.45f, 0.9f, 0.45f, 1.0f}}},
+    {"QuestKillIcon", {e_SpriteShape::Diamond, {0.9f, 0.35f, 0.35f, 1.0f}}},
+    {"QuestSkeletonIcon", {e_SpriteShape::Disc, {0.85f, 0.85f, 0.8f, 1.0f}}},
+    {"QuestHellDogIcon", {e_SpriteShape::Disc, {0.85f, 0.35f, 0.15f, 1.0f}}},
+    {"QuestBossIcon", {e_SpriteShape::Disc, {0.75f, 0.1f, 0.15f, 1.0f}}},
+    {"QuestPlayIcon", {e_SpriteShape::Faster, {0.45f, 0.9f, 0.45f, 1.0f}}},
+    {"QuestUpgradeIcon", {e_SpriteShape::Diamond, {0.95f, 0.45f, 0.3f, 1.0f}}},
+    {"QuestGoldIcon", {e_SpriteShape::Disc, GOLD}},
+    {"QuestLevelIcon", {e_SpriteShape::Disc, {0.9f, 0.55f, 0.1f, 1.0f}}},
+    {"QuestCardIcon", {e_SpriteShape::Panel, {0.55f, 0.45f, 0.95f, 1.0f}}},
+    {"QuestAllDailyIcon", {e_SpriteShape::Diamond, GEM}},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "metagame/data/PlayerCloudData.h"
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/quests/QuestSettings.h"
 #include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/menu/GUIMenuManager.h"
@@ -104,6 +105,7 @@ void MenuPlayer::BeginVisit()
     m_GoldSpent = 0;
     m_RewardsClaimed = 0;
     m_RewardGold = 0;
+    m_QuestsClaimed = 0;
     m_UpgradesBought = 0;
     m_LocksBought = 0;
     m_PopupSteps = 0;
@@ -118,6 +120,7 @@ void MenuPlayer::Act(Eng::Engine& engine)
     if (!m_Claimed) {
         m_Claimed = true;
         ClaimRewards();
+        ClaimQuests();
         return;
     }
     // The popup stands over the menu: the upgrades wait until it is stepped through.
@@ -141,6 +144,25 @@ void MenuPlayer::ClaimRewards()
                 continue;
             ++m_RewardsClaimed;
             m_RewardGold += Paid(Gold(), before);
+        }
+}
+
+void MenuPlayer::ClaimQuests()
+{
+    Metagame::Quests::QuestSettings& quests = PersistantData::GetQuestSettings();
+    std::vector<Metagame::Quests::Quest*> all = quests.CurrentDailyQuests;
+    // The complete-all quest before the days quest: claiming the one may not make the other.
+    for (Metagame::Quests::Quest* special : {quests.CompleteAllDailyQuest, quests.CompleteAllDailyQuestDays})
+        if (special)
+            all.push_back(special);
+    all.insert(all.end(), quests.Achievements.begin(), quests.Achievements.end());
+    for (Metagame::Quests::Quest* quest : all)
+        // A levelled quest may be claimable again at once; its levels bound the loop.
+        for (std::size_t level = 0; level <= quest->Goals.size(); ++level) {
+            if (quest->QuestState != Metagame::Quests::e_QuestState::Claimable)
+                break;
+            quest->ClaimQuestReward();
+            ++m_QuestsClaimed;
         }
 }
 

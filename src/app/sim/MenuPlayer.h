@@ -1,7 +1,7 @@
 #pragma once
 // The simulator's player in the menu between runs. Once the menu's start-up has finished
 // (MetagameManager::IsInitialized) it acts through the game's own operations as a player would:
-// it claims every claimable chapter reward and steps the reward popup through, then spends its
+// it claims every claimable chapter reward and quest and steps the reward popup through, then spends its
 // gold on permanent upgrades and upgrade locks, through the menu's upgrade panel (its rows and lock
 // widgets) when the menu has one and else through the tower stat set. Asked to start the next run,
 // it takes super speed when that makes sense (unlocked, a charge left, an offer beyond the first
@@ -59,6 +59,7 @@ public:
     int32_t GoldSpent() const { return m_GoldSpent; }
     int32_t RewardsClaimed() const { return m_RewardsClaimed; }
     int32_t RewardGold() const { return m_RewardGold; }
+    int32_t QuestsClaimed() const { return m_QuestsClaimed; }
     int32_t UpgradesBought() const { return m_UpgradesBought; }
     int32_t LocksBought() const { return m_LocksBought; }
     int32_t PopupSteps() const { return m_PopupSteps; }
@@ -70,6 +71,7 @@ public:
 
 private:
     void ClaimRewards();
+    void ClaimQuests();
     void StepRewardPopup();
     void BuyUpgrades(Eng::Engine& engine);
     // One purchase through the panel, else the stat set; false when nothing was bought.
@@ -88,6 +90,7 @@ private:
     int32_t m_GoldSpent = 0;
     int32_t m_RewardsClaimed = 0;
     int32_t m_RewardGold = 0;
+    int32_t m_QuestsClaimed = 0;
     int32_t m_UpgradesBought = 0;
     int32_t m_LocksBought = 0;
     int32_t m_PopupSteps = 0;

@@ -29,6 +29,7 @@ Json VisitToJson(const SimMenuVisit& visit)
     return {{"goldSpent", visit.GoldSpent},
             {"rewardsClaimed", visit.RewardsClaimed},
             {"rewardGold", visit.RewardGold},
+            {"questsClaimed", visit.QuestsClaimed},
             {"permanentUpgradesBought", visit.PermanentUpgradesBought},
             {"locksBought", visit.LocksBought},
             {"panelPurchases", visit.PanelPurchases},
@@ -43,6 +44,7 @@ SimMenuVisit VisitFromJson(const Json& in)
     visit.GoldSpent = in.at("goldSpent");
     visit.RewardsClaimed = in.at("rewardsClaimed");
     visit.RewardGold = in.at("rewardGold");
+    visit.QuestsClaimed = in.at("questsClaimed");
     visit.PermanentUpgradesBought = in.at("permanentUpgradesBought");
     visit.LocksBought = in.at("locksBought");
     visit.PanelPurchases = in.at("panelPurchases");

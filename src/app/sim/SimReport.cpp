@@ -23,6 +23,7 @@ void AddVisit(nlohmann::ordered_json& out, const SimMenuVisit& visit)
     out["goldSpent"] = visit.GoldSpent;
     out["rewardsClaimed"] = visit.RewardsClaimed;
     out["rewardGold"] = visit.RewardGold;
+    out["questsClaimed"] = visit.QuestsClaimed;
     out["permanentUpgradesBought"] = visit.PermanentUpgradesBought;
     out["locksBought"] = visit.LocksBought;
     out["panelPurchases"] = visit.PanelPurchases;

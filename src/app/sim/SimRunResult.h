@@ -13,6 +13,8 @@ struct SimMenuVisit {
     int32_t RewardsClaimed = 0;
     // Gold the claimed chapter rewards paid.
     int32_t RewardGold = 0;
+    // Quest claims (a levelled quest claimed twice counts twice).
+    int32_t QuestsClaimed = 0;
     int32_t PermanentUpgradesBought = 0;
     int32_t LocksBought = 0;
     // Those of the purchases made by pressing the menu's upgrade panel.

@@ -190,6 +190,7 @@ void Simulator::RecordVisit(SimMenuVisit& visit, double gameStart, Clock::time_p
 {
     visit.GoldSpent = m_MenuPlayer.GoldSpent();
     visit.RewardsClaimed = m_MenuPlayer.RewardsClaimed();
+    visit.QuestsClaimed = m_MenuPlayer.QuestsClaimed();
     visit.RewardGold = m_MenuPlayer.RewardGold();
     visit.PermanentUpgradesBought = m_MenuPlayer.UpgradesBought();
     visit.LocksBought = m_MenuPlayer.LocksBought();

@@ -86,7 +86,7 @@ void GameplayManager::Awake()
     }
     registry->InitializePersistantData();
     if (!m_References.ReachLevelAchievement)
-        m_References.ReachLevelAchievement = &PersistantData::GetQuestSettings().ReachLevelAchievement;
+        m_References.ReachLevelAchievement = PersistantData::GetQuestSettings().ReachLevelAchievement;
 
     const auto& progression = PersistantData::GetProgressionSettings();
     m_CurrentLevel = progression.StartingLevel();

@@ -13,6 +13,7 @@
 #include "ui/upgrades/UpgradePanelLayout.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/quests/QuestContent.h"
 
 #include <filesystem>
 #include <optional>
@@ -53,6 +54,8 @@ struct RunContent {
     std::optional<GUI::UpgradePanelLayout> UpgradePanel;
     // content/ad_settings.json: the advert caps the registry hands to the saved capped-ad records.
     Metagame::AdSettings Ads;
+    // content/quests.json: the quests the registry builds its quest settings from.
+    Metagame::Quests::QuestContent Quests;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

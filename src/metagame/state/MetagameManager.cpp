@@ -153,8 +153,8 @@ void MetagameManager::SkipMetagameTutorial()
         Eng::Log::Error("Menu tutorial skipped without the registry");
         return;
     }
-    Quests::Quest& tutorialQuest = PersistantData::GetQuestSettings().TutorialQuest;
-    if (tutorialQuest.State != Quests::e_QuestState::Completed)
+    Quests::Quest& tutorialQuest = *PersistantData::GetQuestSettings().TutorialQuest;
+    if (tutorialQuest.QuestState != Quests::e_QuestState::Completed)
         tutorialQuest.ClaimQuestReward();
     Towers::BlessingData& expBlessing = PersistantData::GetBoosterSettings().ExpBlessing;
     if (!expBlessing.Booster.IsActive())

@@ -59,6 +59,12 @@ PersistantData::PersistantData(const Towers::TowerStats& towerStats,
 
 PersistantData::~PersistantData() = default;
 
+void PersistantData::SetQuestContent(const Quests::QuestContent& content)
+{
+    m_QuestSettings = std::make_unique<Quests::QuestSettings>(content);
+    m_QuestIds = content.QuestIds();
+}
+
 Towers::TowerStats& PersistantData::GetTowerStats()
 {
     assert(Instance && "PersistantData::GetTowerStats without a registry");
@@ -280,7 +286,8 @@ void PersistantData::InstallSaveCatalogue() const
     }
     catalogue.DefaultAdCapTime = m_AdSettings.DefualtAdCapTime;
     catalogue.IsABModeValid = [](std::string_view mode) { return KestrovaAbManager::IsABModeValid(mode); };
-    // Cards, quests, the earlier level system and the advert cap window come with their settings.
+    catalogue.QuestIds = m_QuestIds;
+    // Cards and the earlier level system come with their settings.
     PlayerCloudData::SetCatalogue(std::move(catalogue));
 }
 

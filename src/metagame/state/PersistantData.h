@@ -20,6 +20,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Kav::Gameplay {
 class GameplaySettings;
@@ -33,6 +35,7 @@ class ProgressionSettings;
 }
 namespace Kav::Metagame::Quests {
 class QuestSettings;
+struct QuestContent;
 }
 namespace Kav::Metagame::Cards {
 class CardSettings;
@@ -90,6 +93,8 @@ public:
     // The advert cap defaults: the content handed over with SetAdSettings, else their defaults.
     static const Metagame::AdSettings& GetAdSettings();
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
+    // The quests of the content (content/quests.json); before the scene's start-up.
+    void SetQuestContent(const Quests::QuestContent& content);
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on
@@ -131,6 +136,7 @@ private:
     std::unique_ptr<Progression::ProgressionSettings> m_ProgressionSettings;
     std::unique_ptr<Cards::CardSettings> m_CardSettings;
     std::unique_ptr<Quests::QuestSettings> m_QuestSettings;
+    std::vector<std::string> m_QuestIds;
     std::unique_ptr<Towers::BoostersSettings> m_BoosterSettings;
     std::unique_ptr<Metagame::SettingsManager> m_SettingsManager;
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;

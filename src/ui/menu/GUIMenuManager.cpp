@@ -33,6 +33,9 @@
 #include "ui/core/GUIPopupWindow.h"
 #include "ui/core/GUIScreenTransition.h"
 #include "ui/menu/GUIMenuPanelButton.h"
+#include "metagame/quests/QuestSettings.h"
+#include "ui/quests/GUIQuestsPopup.h"
+#include "ui/quests/GUIQuestCompletedPopup.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
@@ -174,6 +177,8 @@ void GUIMenuManager::InitializeGUIMenuManager()
     if (!Instance)
         Instance = this;
     RewardPopup = m_Widgets.RewardPopup.Get();
+    QuestsPopup = m_Widgets.QuestsPopup.Get();
+    QuestCompletedPopup = m_Widgets.QuestCompletedPopup.Get();
     ChapterSelectionView = m_Widgets.ChapterSelectionView.Get();
     SuperSpeedPopup = m_Widgets.SuperSpeedPopup.Get();
     GUIPopupWindow::SetTransferPopupHook([screen = Eng::Ref<GUIMenuManager>(this)](GUIPopupWindow& popup) {
@@ -200,6 +205,8 @@ void GUIMenuManager::InitializeGUIMenuManager()
     // 6. The free rewards, quests, purchase, settings, chest and blessings popups come with theirs.
     if (GUIRewardPopup* reward = m_Widgets.RewardPopup.Get())
         reward->InitializeRewardPopup();
+    if (GUIQuestsPopup* questsPopup = m_Widgets.QuestsPopup.Get(); questsPopup && registry)
+        questsPopup->InitializeQuestsPopup(PersistantData::GetQuestSettings());
     if (GUILevelUnlockedPopup* unlocked = m_Widgets.LevelUnlockedPopup.Get())
         unlocked->InitializeLevelUnlockedPopup();
     if (GUISuperSpeedPopup* superSpeed = m_Widgets.SuperSpeedPopup.Get())
@@ -257,6 +264,13 @@ void GUIMenuManager::BindButtons()
     bind(m_Widgets.PlaySuperSpeedButton, &GUIMenuManager::OnSuperSuperPlayButton);
     bind(m_Widgets.GoldStatusBarButton, &GUIMenuManager::OnGoldStatusBarButton);
     bind(m_Widgets.SuperSpeedStatusBarButton, &GUIMenuManager::OnSuperSpeedStatusBarButton);
+    bind(m_Widgets.QuestsButton, &GUIMenuManager::OnQuestsButton);
+}
+
+void GUIMenuManager::OnQuestsButton()
+{
+    if (GUIQuestsPopup* popup = m_Widgets.QuestsPopup.Get())
+        popup->ShowPopupWindow();
 }
 
 void GUIMenuManager::ApplyTutorialGating()
@@ -496,8 +510,12 @@ void GUIMenuManager::CheckCardPanelButtonInfoNumber()
 
 void GUIMenuManager::UpdatePlayNewInfoGroup()
 {
-    // Claimable quests join with the quests popup.
-    const int32_t quests = 0;
+    // Counted as the quests popup counts its tabs' warnings.
+    int32_t quests = 0;
+    if (PersistantData::Instance) {
+        const Quests::QuestSettings& settings = PersistantData::GetQuestSettings();
+        quests = settings.ClaimableDailyCount() + settings.ClaimableAchievementCount();
+    }
     GUIGroup* questsBadge = m_Widgets.QuestsNewInfoGroup.Get();
     if (quests > 0) {
         WriteText(m_Widgets.QuestsNewInfoText, std::to_string(quests));
@@ -680,8 +698,12 @@ void GUIMenuManager::OnSwipeLeft()
             book->TurnPage(false);
         return;
     }
-    // With a popup open the quests popup's tabs would switch; it comes with the quests.
-    if (PopupBlocksSwipe() || !HasCurrentView())
+    if (PopupBlocksSwipe()) {
+        if (GUIQuestsPopup* popup = m_Widgets.QuestsPopup.Get(); popup && popup->PopupVisible())
+            popup->ShowTab(e_QuestsTab::Achievements);
+        return;
+    }
+    if (!HasCurrentView())
         return;
     switch (CurrentView()) {
     case e_MenuViews::Store: SelectView(e_MenuViews::Cards); break;
@@ -708,7 +730,12 @@ void GUIMenuManager::OnSwipeRight()
             book->TurnPage(true);
         return;
     }
-    if (PopupBlocksSwipe() || !HasCurrentView())
+    if (PopupBlocksSwipe()) {
+        if (GUIQuestsPopup* popup = m_Widgets.QuestsPopup.Get(); popup && popup->PopupVisible())
+            popup->ShowTab(e_QuestsTab::Daily);
+        return;
+    }
+    if (!HasCurrentView())
         return;
     switch (CurrentView()) {
     case e_MenuViews::Store: break;
@@ -771,6 +798,8 @@ void GUIMenuManager::OnDestroy()
     if (Instance == this) {
         Instance = nullptr;
         RewardPopup = nullptr;
+        QuestsPopup = nullptr;
+        QuestCompletedPopup = nullptr;
         ChapterSelectionView = nullptr;
         SuperSpeedPopup = nullptr;
     }

@@ -63,6 +63,8 @@ class GUIChapterSelectionView;
 class GUILevelUnlockedPopup;
 class GUIMenuPanelButton;
 class GUIPopupWindow;
+class GUIQuestCompletedPopup;
+class GUIQuestsPopup;
 class GUIRewardPopup;
 
 // The tabs in their left-to-right order, which decides the slide direction.
@@ -154,6 +156,8 @@ public:
         Eng::Ref<Eng::Image> ShineSuperSpeedButton;
         Eng::Ref<Gameplay::GUI::GUIUpgradesView> UpgradesView;
         Eng::Ref<GUIRewardPopup> RewardPopup;
+        Eng::Ref<GUIQuestsPopup> QuestsPopup;
+        Eng::Ref<GUIQuestCompletedPopup> QuestCompletedPopup;
         Eng::Ref<GUIChapterProgressInfo> ChapterProgressInfo;
         Eng::Ref<GUIChapterSelectionView> ChapterSelectionView;
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
@@ -171,6 +175,8 @@ public:
     static inline GUIMenuManager* Instance = nullptr;
     // Class-wide shortcuts, refreshed at every initialisation; nullptr while the menu has none.
     static inline GUIRewardPopup* RewardPopup = nullptr;
+    static inline GUIQuestsPopup* QuestsPopup = nullptr;
+    static inline GUIQuestCompletedPopup* QuestCompletedPopup = nullptr;
     static inline GUIChapterSelectionView* ChapterSelectionView = nullptr;
     static inline GUISuperSpeedPopup* SuperSpeedPopup = nullptr;
 
@@ -247,6 +253,8 @@ public:
 
     // The menu tutorial's controls.
     void ShowQuestButton();
+    // The quests button: refreshes and opens the quests popup.
+    void OnQuestsButton();
     void ShowBlessingsButton();
     void ActivateButtonsAfterTutorial();
 

@@ -98,6 +98,14 @@ public:
         widgets.SuperSpeedPopup = chapters.SuperSpeedPopup;
         widgets.SuperSpeedUnlockedPopup = chapters.SuperSpeedUnlockedPopup;
 
+        QuestsUi quests = BuildQuestsUi(m_Engine, widgets.PlayViewGroup->GetGameObject(), popups.GetGameObject(),
+                                        texts.GetGameObject(), m_Layout.QuestsPopup);
+        widgets.QuestsButton = quests.QuestsButton;
+        widgets.QuestsNewInfoGroup = quests.BadgeGroup;
+        widgets.QuestsNewInfoText = quests.BadgeText;
+        widgets.QuestsPopup = quests.Popup;
+        widgets.QuestCompletedPopup = quests.CompletedPopup;
+
         widgets.RarityTextColors = m_Layout.RarityTextColors;
         widgets.RarityBackgroundColors = m_Layout.RarityBackgroundColors;
         return root.AddComponent<GUIMenuManager>(std::move(widgets));

@@ -14,6 +14,7 @@
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
+#include "ui/quests/QuestsPopupBuilder.h"
 #include "ui/rewards/RewardPopupBuilder.h"
 
 #include <array>
@@ -103,6 +104,7 @@ struct MenuScreenLayout {
     // From their own files.
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
+    QuestsPopupLayout QuestsPopup;
 };
 
 // Every field required.

@@ -116,10 +116,10 @@ TEST_F(PlayerDataTest, SpendingGoldReportsTheRoundedAmountToTheQuests)
     LaunchToMenu();
     for (const auto& [amount, reports, spent] : cases) {
         SCOPED_TRACE(amount);
-        const std::size_t before = Quests().Reports().size();
+        const int64_t before = Quests().ReportCount(e_QuestTrigger::SpendGold);
         const int spentBefore = Quests().ReportedProgress(e_QuestTrigger::SpendGold);
         Player().AddGold(amount, e_GAItemType::Debug, "Test");
-        EXPECT_EQ(Quests().Reports().size() - before, static_cast<std::size_t>(reports));
+        EXPECT_EQ(Quests().ReportCount(e_QuestTrigger::SpendGold) - before, reports);
         EXPECT_EQ(Quests().ReportedProgress(e_QuestTrigger::SpendGold) - spentBefore, spent);
     }
     EXPECT_EQ(Quests().ReportedProgress(e_QuestTrigger::SpendGold), 126);
