@@ -13,6 +13,7 @@
 #include "metagame/data/GameData.h"
 #include "metagame/data/TowerStatsData.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/quests/QuestSettings.h"
 #include "metagame/state/PersistantData.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,19 @@ TEST_F(SimMenuLoopTest, ClaimableChapterRewardsAreClaimedAndTheirGoldLandsInTheB
     EXPECT_EQ(m_Save.GetInt(RewardKey(0, 0), 0), 1);
     EXPECT_EQ(m_Save.GetInt(RewardKey(0, 1), 0), 1);
     EXPECT_EQ(m_Save.GetInt(RewardKey(0, 2), 0), 0);
+}
+
+TEST_F(SimMenuLoopTest, ClaimableQuestsAreClaimedAndSavedAsClaimed)
+{
+    // The first daily set opens with the tutorial quest reached; the visit after the first run
+    // claims it with everything else claimable.
+    const SimRunResult first = Sim().PlayRun();
+    ASSERT_TRUE(first.Finished);
+    EXPECT_GE(first.Menu.QuestsClaimed, 1);
+    const Kav::Metagame::Quests::QuestSettings& quests = Kav::Metagame::PersistantData::GetQuestSettings();
+    const std::string tutorial = quests.TutorialQuest->ID;
+    EXPECT_EQ(m_Save.GetInt(tutorial + "QS_1", -1), 2) << "completed";
+    EXPECT_EQ(quests.QuestsClaimed(), first.Menu.QuestsClaimed);
 }
 
 TEST_F(SimMenuLoopTest, WithGoldEnoughEveryLockThatRevealsALineIsBoughtThroughItsWidget)

@@ -54,10 +54,11 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
-// "book" is not a tab: it presses the play tab's chapter card, which opens the chapter book.
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book"};
-constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
-                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton"};
+// "book" and "quests" are not tabs: they press the play tab's chapter card, which opens the chapter
+// book, and its quests button, which opens the quests popup.
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book", "quests"};
+constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",    "UpgradesTab",
+                                                 "EquipmentTab", "ChapterSelectionButton", "QuestsButton"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)

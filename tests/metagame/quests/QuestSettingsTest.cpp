@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -294,6 +295,50 @@ TEST_F(QuestGameTest, EveryQuestOfTheContentIsInTheSaveCatalogue)
     EXPECT_EQ(catalogue, expected);
     EXPECT_EQ(expected.front(), "Levels");
     EXPECT_EQ(expected.back(), "AllDailyDays");
+}
+
+} // namespace
+
+namespace {
+
+// The shipped content through the real start-up: every quest is in the save catalogue, and a
+// changed quest is found again by the next game on the same save.
+TEST(ShippedQuestsStartUpTest, EveryQuestIsCataloguedAndAChangedQuestSurvivesARestart)
+{
+    Kav::Gameplay::RunContent content;
+    const std::string error = Kav::Gameplay::LoadRunContent(KAV_CONTENT_DIR, content);
+    ASSERT_TRUE(error.empty()) << error;
+    Eng::MemoryPreferenceStore saved;
+    const auto play = [&](Platform::UtcTime now, const std::function<void()>& inGame) {
+        KavTest::HeadlessEngine game(3, now);
+        game.Store() = saved;
+        game.Store().SetInt("Tutorial_1", TUTORIAL_FINISHED);
+        game.Engine().RegisterScene(MENU_SCENE,
+                                    [&](Eng::Engine& engine) { Kav::Metagame::BuildMenuScene(engine, content); });
+        game.Engine().LoadScene(MENU_SCENE);
+        game.Advance(1.0);
+        ASSERT_NE(PersistantData::Instance, nullptr);
+        inGame();
+        saved = game.Store();
+    };
+
+    const Platform::UtcTime day = Eng::MakeUtcTime(2026, 7, 1, 10, 0, 0);
+    std::string reachLevel;
+    play(day, [&] {
+        EXPECT_EQ(PlayerCloudData::Catalogue().QuestIds, content.Quests.QuestIds());
+        EXPECT_EQ(PlayerCloudData::Quests()->AllQuests.size(), content.Quests.QuestIds().size());
+        Quest& quest = *PersistantData::GetQuestSettings().ReachLevelAchievement;
+        reachLevel = quest.ID;
+        PersistantData::GetQuestSettings().QuestTrigger(e_QuestTrigger::ReachLevel, quest.Goal());
+        quest.ClaimQuestReward();
+        ASSERT_EQ(quest.Level, 2);
+    });
+    play(day + std::chrono::hours(2), [&] {
+        const Quest* quest = PersistantData::GetQuestSettings().FindQuest(reachLevel);
+        ASSERT_NE(quest, nullptr);
+        EXPECT_EQ(quest->Level, 2);
+        EXPECT_EQ(quest->TotalProgress(), content.Quests.Achievements.front().Goals.front());
+    });
 }
 
 } // namespace
