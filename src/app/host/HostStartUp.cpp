@@ -1,5 +1,7 @@
 #include "app/host/HostStartUp.h"
 
+#include "app/host/ContentLocation.h"
+
 #include "core/systems/FormatNumber.h"
 #include "engine/Content.h"
 #include "engine/DataDirectory.h"
@@ -13,7 +15,7 @@ namespace Kav::App {
 
 const char* Version() { return KAV_VERSION; }
 
-std::filesystem::path DefaultContentDirectory() { return KAV_DEFAULT_CONTENT_DIR; }
+std::filesystem::path DefaultContentDirectory() { return LocateContentDirectory(KAV_DEFAULT_CONTENT_DIR); }
 
 std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent& content)
 {

@@ -21,7 +21,8 @@ inline constexpr int USAGE_EXIT_CODE = 2;
 
 const char* Version();
 
-// The content shipped with this build, unless the user names another folder.
+// The content shipped with this build (installed beside the program, else the source tree's),
+// unless the user names another folder.
 std::filesystem::path DefaultContentDirectory();
 
 // Every content file the game reads, validated.
