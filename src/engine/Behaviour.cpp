@@ -31,4 +31,8 @@ void Behaviour::StopSequence(const SequenceHandle& handle) { GetEngine().Sequenc
 
 void Behaviour::StopAllSequences() { GetEngine().Sequences().StopAll(*this); }
 
+void Behaviour::Update() { m_InheritsUpdate = true; }
+
+void Behaviour::LateUpdate() { m_InheritsLateUpdate = true; }
+
 } // namespace Eng

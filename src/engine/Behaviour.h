@@ -45,8 +45,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine calls these every frame. The base versions tell the engine that the class has no
+    // hook of that kind, so that the frame's walk skips the behaviour from then on; an override
+    // therefore never calls them.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -63,6 +66,8 @@ private:
     bool m_ActiveAndEnabled = false;
     bool m_Awoken = false;
     bool m_Started = false;
+    bool m_InheritsUpdate = false;     // set by the base Update: nothing to call
+    bool m_InheritsLateUpdate = false; // set by the base LateUpdate
     std::size_t m_EngineSlot = 0; // index in the engine's behaviour list
     std::vector<SequenceState*> m_Sequences;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <type_traits>
 
 namespace Eng {
 
@@ -66,20 +67,23 @@ void Engine::Tick(double realSeconds)
     m_Input.BeginFrame();
     StepSystems(e_FramePhase::Input);
     StepSystems(e_FramePhase::Physics);
-    WalkBehaviours([](Behaviour& behaviour) {
+    WalkBehaviours(SLOT_NO_UPDATE, [](Behaviour& behaviour) {
         if (!behaviour.m_Started) {
             behaviour.m_Started = true;
             behaviour.Start();
             if (!behaviour.m_ActiveAndEnabled)
-                return;
+                return uint8_t{0};
         }
         behaviour.Update();
+        return behaviour.m_InheritsUpdate ? SLOT_NO_UPDATE : uint8_t{0};
     });
     m_Sequences.ResumeDue();
     StepSystems(e_FramePhase::Tweens);
-    WalkBehaviours([](Behaviour& behaviour) {
-        if (behaviour.m_Started)
-            behaviour.LateUpdate();
+    WalkBehaviours(SLOT_NO_LATE_UPDATE, [](Behaviour& behaviour) {
+        if (!behaviour.m_Started)
+            return uint8_t{0};
+        behaviour.LateUpdate();
+        return behaviour.m_InheritsLateUpdate ? SLOT_NO_LATE_UPDATE : uint8_t{0};
     });
     StepSystems(e_FramePhase::PostLateUpdate);
     m_Sequences.ResumeEndOfFrame();
@@ -93,16 +97,24 @@ void Engine::Tick(double realSeconds)
     }
 }
 
+// A frame hook returns the flag to add to the slot when it learnt that the class lacks the hook. Slots
+// are indices, so behaviours created by a hook (which may move the lists) wait for the next walk.
 template <class Hook>
-void Engine::WalkBehaviours(Hook hook)
+void Engine::WalkBehaviours(uint8_t lacking, Hook hook)
 {
     const std::size_t count = m_Behaviours.size();
+    const uint8_t wanted = SLOT_RUNNING | lacking;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!m_Running[i])
+        if ((m_Running[i] & wanted) != SLOT_RUNNING)
             continue;
         Behaviour* behaviour = m_Behaviours[i];
-        if (behaviour && behaviour->m_ActiveAndEnabled && !behaviour->IsDestroying())
+        if (!behaviour || !behaviour->m_ActiveAndEnabled || behaviour->IsDestroying())
+            continue;
+        if constexpr (std::is_void_v<decltype(hook(*behaviour))>) {
             hook(*behaviour);
+        } else if (const uint8_t learnt = hook(*behaviour); learnt != 0 && m_Behaviours[i] == behaviour) {
+            m_Running[i] |= learnt;
+        }
     }
 }
 
@@ -151,7 +163,10 @@ void Engine::RegisterBehaviour(Behaviour& behaviour)
 void Engine::SetRunning(const Behaviour& behaviour, bool running)
 {
     if (behaviour.m_EngineSlot < m_Behaviours.size() && m_Behaviours[behaviour.m_EngineSlot] == &behaviour)
-        m_Running[behaviour.m_EngineSlot] = running ? 1 : 0;
+    {
+        uint8_t& slot = m_Running[behaviour.m_EngineSlot];
+        slot = static_cast<uint8_t>(running ? (slot | SLOT_RUNNING) : (slot & ~SLOT_RUNNING));
+    }
 }
 
 void Engine::RunCreationHooks(Behaviour& behaviour)
@@ -378,17 +393,17 @@ void Engine::LoadSceneNow(int index)
 
 void Engine::NotifyApplicationPause(bool paused)
 {
-    WalkBehaviours([paused](Behaviour& behaviour) { behaviour.OnApplicationPause(paused); });
+    WalkBehaviours(0, [paused](Behaviour& behaviour) { behaviour.OnApplicationPause(paused); });
 }
 
 void Engine::NotifyApplicationFocus(bool focused)
 {
-    WalkBehaviours([focused](Behaviour& behaviour) { behaviour.OnApplicationFocus(focused); });
+    WalkBehaviours(0, [focused](Behaviour& behaviour) { behaviour.OnApplicationFocus(focused); });
 }
 
 void Engine::NotifyApplicationQuit()
 {
-    WalkBehaviours([](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
+    WalkBehaviours(0, [](Behaviour& behaviour) { behaviour.OnApplicationQuit(); });
 }
 
 } // namespace Eng

@@ -135,7 +135,7 @@ private:
     void RefreshActiveState(GameObject& root);
     void StepSystems(e_FramePhase phase);
     template <class Hook>
-    void WalkBehaviours(Hook hook);
+    void WalkBehaviours(uint8_t lacking, Hook hook);
     void ProcessDestroyed();
     void DestroyNow(GameObject& object);
     void MarkDestroying(GameObject& object);
@@ -153,8 +153,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Behaviour*> m_Behaviours; // creation order; nullptr where one was destroyed
-    // Beside each slot of m_Behaviours: whether it is active and enabled. The frame's walks read
-    // this dense list first, so that the pools' sleeping behaviours cost a byte each, not a visit.
+    // Beside each slot of m_Behaviours: whether it is active and enabled (SLOT_RUNNING) and which
+    // frame hooks its class lacks (SLOT_NO_UPDATE, SLOT_NO_LATE_UPDATE, learnt at the first call).
+    // The frame's walks read this dense list first, so that the pools' sleeping behaviours and the
+    // many behaviours without a hook cost a byte each, not a visit.
+    static constexpr uint8_t SLOT_RUNNING = 1;
+    static constexpr uint8_t SLOT_NO_UPDATE = 2;
+    static constexpr uint8_t SLOT_NO_LATE_UPDATE = 4;
     std::vector<uint8_t> m_Running;
     std::vector<Behaviour*> m_BuildQueue;  // created during a scene build, awaiting their hooks
     std::vector<Ref<GameObject>> m_PendingObjects;

@@ -105,6 +105,37 @@ TEST_F(EngineTest, DeactivatingCallsOnDisableBelowAndStopsUpdates)
     EXPECT_EQ(g_Hooks, (std::vector<std::string>{"parent:OnEnable", "child:OnEnable"}));
 }
 
+// Classes with one frame hook each: the walk learns which hook a class lacks and skips only that.
+class StartAndUpdateOnly : public Behaviour {
+protected:
+    void Start() override { g_Hooks.push_back("u:Start"); }
+    void Update() override { g_Hooks.push_back("u:Update"); }
+};
+
+class LateUpdateOnly : public Behaviour {
+protected:
+    void Start() override { g_Hooks.push_back("l:Start"); }
+    void LateUpdate() override { g_Hooks.push_back("l:LateUpdate"); }
+};
+
+TEST_F(EngineTest, ABehaviourWithoutOneFrameHookStillGetsItsOtherHooksAcrossDisabling)
+{
+    Behaviour* updating = Engine().CreateGameObject("u")->AddComponent<StartAndUpdateOnly>();
+    Engine().CreateGameObject("l")->AddComponent<LateUpdateOnly>();
+    Frames(2);
+    EXPECT_EQ(g_Hooks, (std::vector<std::string>{"u:Start", "u:Update", "l:Start", "l:LateUpdate", "u:Update",
+                                                 "l:LateUpdate"}));
+    g_Hooks.clear();
+    updating->GetGameObject().SetActive(false);
+    Frames(1);
+    updating->GetGameObject().SetActive(true);
+    // Slots move when destroyed behaviours are compacted away; what was learnt moves with them.
+    Engine().Destroy(Engine().CreateGameObject("gone"));
+    Frames(2);
+    EXPECT_EQ(g_Hooks, (std::vector<std::string>{"l:LateUpdate", "u:Update", "l:LateUpdate", "u:Update",
+                                                 "l:LateUpdate"}));
+}
+
 class Spawner : public Behaviour {
 public:
     int Spawned = 0;
