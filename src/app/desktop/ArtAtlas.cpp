@@ -22,6 +22,7 @@ struct Piece {
     SDL_Surface* Surface = nullptr;
     PictureId Picture = NO_PICTURE;
     bool Silhouette = false;
+    int Turn = 0;
     int Page = 0;
     int X = 0;
     int Y = 0;
@@ -57,18 +58,29 @@ void ArtAtlas::Release()
     m_Silhouettes.clear();
 }
 
-const AtlasRegion& ArtAtlas::Region(PictureId picture) const
+namespace {
+
+const AtlasRegion& Pick(const std::vector<std::vector<AtlasRegion>>& regions, PictureId picture, float radians)
 {
     static const AtlasRegion NONE;
-    return picture >= 0 && static_cast<std::size_t>(picture) < m_Regions.size() ? m_Regions[static_cast<std::size_t>(picture)] : NONE;
+    if (picture < 0 || static_cast<std::size_t>(picture) >= regions.size())
+        return NONE;
+    const std::vector<AtlasRegion>& turns = regions[static_cast<std::size_t>(picture)];
+    if (turns.empty())
+        return NONE;
+    constexpr float FULL_TURN_F = 6.28318531f;
+    const int count = static_cast<int>(turns.size());
+    const int index = static_cast<int>(std::lround(radians / FULL_TURN_F * static_cast<float>(count)));
+    return turns[static_cast<std::size_t>(((index % count) + count) % count)];
 }
 
-const AtlasRegion& ArtAtlas::Silhouette(PictureId picture) const
+} // namespace
+
+const AtlasRegion& ArtAtlas::Region(PictureId picture, float radians) const { return Pick(m_Regions, picture, radians); }
+
+const AtlasRegion& ArtAtlas::Silhouette(PictureId picture, float radians) const
 {
-    static const AtlasRegion NONE;
-    return picture >= 0 && static_cast<std::size_t>(picture) < m_Silhouettes.size()
-               ? m_Silhouettes[static_cast<std::size_t>(picture)]
-               : NONE;
+    return Pick(m_Silhouettes, picture, radians);
 }
 
 bool ArtAtlas::Prepare(float scale, std::string& error)
@@ -93,16 +105,21 @@ bool ArtAtlas::Prepare(float scale, std::string& error)
         const int height = std::max(FEWEST_PIXELS, static_cast<int>(std::lround(picture.Aspect >= 1.0f ? longer / picture.Aspect : longer)));
         std::string readError;
         const std::string text = ReadSvgText(picture.Path, readError);
-        SDL_Surface* surface = readError.empty() ? RasterizeSvg(text, "art/" + picture.File, width, height, readError) : nullptr;
-        if (!surface) {
-            freeAll();
-            error = readError.empty() ? "art/" + picture.File + ": cannot read the picture" : readError;
-            return false;
+        const int turns = std::max(1, picture.Turns);
+        for (int turn = 0; turn < turns; ++turn) {
+            const float degrees = 360.0f * static_cast<float>(turn) / static_cast<float>(turns);
+            SDL_Surface* surface =
+                readError.empty() ? RasterizeSvg(text, "art/" + picture.File, width, height, readError, degrees) : nullptr;
+            if (!surface) {
+                freeAll();
+                error = readError.empty() ? "art/" + picture.File + ": cannot read the picture" : readError;
+                return false;
+            }
+            if (picture.Silhouette)
+                if (SDL_Surface* white = WhiteCopy(surface))
+                    pieces.push_back({white, static_cast<PictureId>(i), true, turn});
+            pieces.push_back({surface, static_cast<PictureId>(i), false, turn});
         }
-        if (picture.Silhouette)
-            if (SDL_Surface* white = WhiteCopy(surface))
-                pieces.push_back({white, static_cast<PictureId>(i), true});
-        pieces.push_back({surface, static_cast<PictureId>(i), false});
     }
 
     // Shelves, tallest first, onto as many square pages as it takes.
@@ -133,8 +150,14 @@ bool ArtAtlas::Prepare(float scale, std::string& error)
         pageHeights[static_cast<std::size_t>(page)] = std::max(pageHeights[static_cast<std::size_t>(page)], y + h);
     }
 
-    m_Regions.assign(pictures.size(), AtlasRegion{});
-    m_Silhouettes.assign(pictures.size(), AtlasRegion{});
+    m_Regions.assign(pictures.size(), {});
+    m_Silhouettes.assign(pictures.size(), {});
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const auto turns = static_cast<std::size_t>(std::max(1, pictures[i].Turns));
+        m_Regions[i].resize(turns);
+        if (pictures[i].Silhouette)
+            m_Silhouettes[i].resize(turns);
+    }
     for (std::size_t p = 0; p < pageHeights.size(); ++p) {
         const int height = std::max(1, pageHeights[p]);
         SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, PAGE_PIXELS, height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -172,7 +195,8 @@ bool ArtAtlas::Prepare(float scale, std::string& error)
             region.V0 = static_cast<float>(piece.Y) / static_cast<float>(height);
             region.U1 = static_cast<float>(piece.X + piece.Surface->w) / PAGE_PIXELS;
             region.V1 = static_cast<float>(piece.Y + piece.Surface->h) / static_cast<float>(height);
-            (piece.Silhouette ? m_Silhouettes : m_Regions)[static_cast<std::size_t>(piece.Picture)] = region;
+            (piece.Silhouette ? m_Silhouettes : m_Regions)[static_cast<std::size_t>(piece.Picture)]
+                                                          [static_cast<std::size_t>(piece.Turn)] = region;
         }
     }
     freeAll();

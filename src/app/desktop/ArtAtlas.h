@@ -38,8 +38,10 @@ public:
     const ArtCatalog& Catalog() const { return m_Catalog; }
     float Scale() const { return m_Scale; }
     int Builds() const { return m_Builds; }
-    const AtlasRegion& Region(PictureId picture) const;
-    const AtlasRegion& Silhouette(PictureId picture) const;
+    // The picture upright, or (for pictures rasterised turned) the copy nearest to turned
+    // clockwise by radians on screen.
+    const AtlasRegion& Region(PictureId picture, float radians = 0.0f) const;
+    const AtlasRegion& Silhouette(PictureId picture, float radians = 0.0f) const;
     const std::vector<SDL_Texture*>& Pages() const { return m_Pages; }
 
 private:
@@ -50,8 +52,9 @@ private:
     float m_Scale = 0.0f;
     int m_Builds = 0;
     std::vector<SDL_Texture*> m_Pages;
-    std::vector<AtlasRegion> m_Regions;
-    std::vector<AtlasRegion> m_Silhouettes;
+    // By picture, then by turn.
+    std::vector<std::vector<AtlasRegion>> m_Regions;
+    std::vector<std::vector<AtlasRegion>> m_Silhouettes;
 };
 
 } // namespace Kav::App::Desktop

@@ -33,7 +33,7 @@ public:
     }
 
     // A picture entry: "file.svg" or {"File": "file.svg", "Size": pixels}.
-    PictureId Picture(const Json& entry, const std::string& path, float defaultSize, bool silhouette = false)
+    PictureId Picture(const Json& entry, const std::string& path, float defaultSize, bool silhouette = false, int turns = 1)
     {
         std::string file;
         float size = defaultSize;
@@ -59,6 +59,7 @@ public:
             if (known.File == file) {
                 known.ReferencePixels = std::max(known.ReferencePixels, size);
                 known.Silhouette = known.Silhouette || silhouette;
+                known.Turns = std::max(known.Turns, turns);
                 return static_cast<PictureId>(i);
             }
         }
@@ -67,6 +68,7 @@ public:
         picture.Path = m_Directory / file;
         picture.ReferencePixels = size;
         picture.Silhouette = silhouette;
+        picture.Turns = turns;
         m_Catalog.Pictures.push_back(std::move(picture));
         return static_cast<PictureId>(m_Catalog.Pictures.size() - 1);
     }
@@ -107,7 +109,7 @@ public:
         for (const auto& [kind, entry] : Object(root, "Enemies").items()) {
             const std::string path = "Enemies." + kind;
             EnemyArt art;
-            art.Picture = Picture(entry, path, defaultSize, true);
+            art.Picture = Picture(entry, path, defaultSize, true, ArtCatalog::ENEMY_TURNS);
             if (entry.is_object())
                 if (const auto at = entry.find("Flying"); at != entry.end()) {
                     if (!at->is_boolean())

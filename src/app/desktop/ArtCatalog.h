@@ -39,6 +39,9 @@ struct Picture {
     float ReferencePixels = 0.0f;      // the longer side on the reference screen, the largest asked for
     float Aspect = 1.0f;               // width over height, from the picture's own size
     bool Silhouette = false;           // also rasterised as a white silhouette (hit flashes)
+    // Rasterised turned this many ways round (enemies): an upright picture draws as a plain copy,
+    // which the software renderer does many times faster than a turned quad.
+    int Turns = 1;
 };
 
 struct EnemyArt {
@@ -59,6 +62,7 @@ struct SceneryArt {
 
 struct ArtCatalog {
     static constexpr float REFERENCE_HEIGHT_F = 1920.0f;
+    static constexpr int ENEMY_TURNS = 16;
     static constexpr std::string_view FILE_NAME = "art.json";
 
     std::vector<Picture> Pictures;

@@ -34,7 +34,7 @@ namespace {
 using Gameplay::Enemies::Enemy;
 
 constexpr float PI_F = 3.14159265f;
-constexpr float TOWER_RADIUS_F = 1.7f;
+constexpr float TOWER_RADIUS_F = 1.8f;
 constexpr float BOW_RADIUS_F = 1.25f;
 constexpr float CART_HALF_F = 2.4f;
 constexpr float SHIP_HALF_F = 3.2f;
@@ -58,7 +58,7 @@ constexpr float MIN_LINE_PIXELS_F = 1.0f;
 constexpr float DEAD_ALPHA_F = 0.35f;
 constexpr float FLASH_ALPHA_F = 0.6f;
 constexpr float FLYING_LIFT_F = 0.55f;
-constexpr float STEP_SWAY_RADIANS_F = 0.16f;
+constexpr float STEP_SWAY_SHARE_F = 0.1f;
 constexpr float LUNGE_SHARE_F = 0.55f;
 constexpr float RECOIL_UNITS_F = 0.22f;
 constexpr Rgb OUTLINE_COLOR{20, 20, 20};
@@ -224,15 +224,25 @@ public:
         const AtlasRegion& region = m_Art->Region(picture);
         Region(region, centre, up, HalfWidth(region, half) * squashWidth, HalfHeight(region, half), color);
     }
+    // A picture rasterised turned: the copy nearest to up, drawn upright.
+    void Upright(PictureId picture, ImVec2 centre, ImVec2 up, float half, ImU32 color, float squashWidth = 1.0f)
+    {
+        if (!m_Art)
+            return;
+        const AtlasRegion& region = m_Art->Region(picture, Clockwise(up));
+        Region(region, centre, ImVec2{0.0f, -1.0f}, HalfWidth(region, half) * squashWidth, HalfHeight(region, half), color);
+    }
     void Silhouette(PictureId picture, ImVec2 centre, ImVec2 up, float half, ImU32 color)
     {
         if (!m_Art)
             return;
-        const AtlasRegion& region = m_Art->Silhouette(picture);
-        Region(region, centre, up, HalfWidth(region, half), HalfHeight(region, half), color);
+        const AtlasRegion& region = m_Art->Silhouette(picture, Clockwise(up));
+        Region(region, centre, ImVec2{0.0f, -1.0f}, HalfWidth(region, half), HalfHeight(region, half), color);
     }
 
 private:
+    // The screen angle of up from the top, clockwise (y runs down).
+    static float Clockwise(ImVec2 up) { return std::atan2(up.x, -up.y); }
     static float HalfWidth(const AtlasRegion& region, float half)
     {
         return region.Width >= region.Height ? half : half * static_cast<float>(region.Width) / std::max(1, region.Height);
@@ -317,9 +327,13 @@ void DrawEnemy(ImDrawList& list, Painter& paint, const Projector& at, const Enem
         const std::string_view state = animator->CurrentStateName();
         const float clip = animator->ClipPosition();
         if (state == "Run") {
+            // Two steps per cycle: the body rocks from foot to foot and bobs.
             const float step = std::sin(clip * 2.0f * PI_F * 2.0f);
-            up = Turned(up, step * STEP_SWAY_RADIANS_F);
-            squash = 1.0f - 0.06f * std::fabs(step);
+            const ImVec2 right{-up.y, up.x};
+            centre.x += right.x * step * half * STEP_SWAY_SHARE_F;
+            centre.y += right.y * step * half * STEP_SWAY_SHARE_F;
+            squash = 1.0f - 0.08f * std::fabs(step);
+            half *= 1.0f + 0.04f * std::fabs(step);
         } else if (state == "Attack") {
             const float peak = (clip - 0.46f) / 0.14f;
             const float lunge = std::exp(-peak * peak);
@@ -344,7 +358,7 @@ void DrawEnemy(ImDrawList& list, Painter& paint, const Projector& at, const Enem
         paint.Picture(shadow, {centre.x, centre.y + half * 0.1f}, UP, half * 0.8f, White(0.5f * alpha));
     }
     const ImU32 tint = enemy.IsFreezing() ? Packed(Mix({255, 255, 255}, FROZEN_TINT_COLOR, 0.6f), alpha) : White(alpha);
-    paint.Picture(art->Picture, centre, up, half, tint, squash);
+    paint.Upright(art->Picture, centre, up, half, tint, squash);
     if (flashing)
         paint.Silhouette(art->Picture, centre, up, half, White(FLASH_ALPHA_F * alpha));
 }
@@ -595,7 +609,7 @@ void FieldRenderer::Draw(Eng::Engine& engine, ImDrawList& list, float screenHeig
         if (scenery && !scenery->Trees.empty()) {
             paint.Picture(FieldArt(paint, e_FieldArt::Shadow), {c.x + radius * 0.25f, c.y + radius * 0.3f}, UP, radius * 1.05f,
                           White(0.5f));
-            paint.Picture(scenery->Trees[(h >> 3) % scenery->Trees.size()], c, Turned(UP, static_cast<float>(h % 628) / 100.0f),
+            paint.Picture(scenery->Trees[(h >> 3) % scenery->Trees.size()], c, UP,
                           radius);
         } else {
             list.AddCircleFilled(c, radius, Packed(TREE_COLOR), 16);

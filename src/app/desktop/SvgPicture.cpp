@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -29,6 +30,15 @@ float Attribute(const std::string& tag, const char* name)
     if (std::regex_search(tag, match, pattern))
         return std::strtof(match[1].str().c_str(), nullptr);
     return 0.0f;
+}
+
+// A number as SVG writes it, whatever the process's number locale.
+std::string Plain(float value)
+{
+    const long hundredths = std::lround(std::fabs(value) * 100.0f);
+    std::string digits = std::to_string(hundredths / 100) + "." + std::to_string(hundredths / 10 % 10) +
+                         std::to_string(hundredths % 10);
+    return value < 0.0f && hundredths != 0 ? "-" + digits : digits;
 }
 
 } // namespace
@@ -63,7 +73,7 @@ SvgSize DeclaredSvgSize(const std::string& text)
 }
 
 SDL_Surface* RasterizeSvg(const std::string& text, const std::string& fileName, int width, int height,
-                          std::string& error)
+                          std::string& error, float degrees)
 {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -75,7 +85,19 @@ SDL_Surface* RasterizeSvg(const std::string& text, const std::string& fileName, 
     static const std::regex SIZE("\\s(width|height)=\"[^\"]*\"");
     std::string tag = std::regex_replace(text.substr(begin, end - begin), SIZE, "");
     tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
-    const std::string sized = text.substr(0, begin) + tag + text.substr(end);
+    std::string sized = text.substr(0, begin) + tag + text.substr(end);
+    if (degrees != 0.0f) {
+        const std::size_t open = sized.find('>', begin) + 1;
+        const std::size_t close = sized.rfind("</svg>");
+        const std::string original = text.substr(begin, end - begin);
+        static const std::regex VIEW_BOX("viewBox=\"\\s*([-0-9.]+)[\\s,]+([-0-9.]+)[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
+        std::smatch box;
+        if (close != std::string::npos && close > open && std::regex_search(original, box, VIEW_BOX)) {
+            const float cx = std::strtof(box[1].str().c_str(), nullptr) + std::strtof(box[3].str().c_str(), nullptr) * 0.5f;
+            const float cy = std::strtof(box[2].str().c_str(), nullptr) + std::strtof(box[4].str().c_str(), nullptr) * 0.5f;
+            sized = sized.substr(0, open) + "<g transform=\"rotate(" + Plain(degrees) + " " + Plain(cx) + " " + Plain(cy) + ")\">" + sized.substr(open, close - open) + "</g>" + sized.substr(close);
+        }
+    }
 
     SDL_RWops* source = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
     SDL_Surface* loaded = source ? IMG_LoadSVG_RW(source) : nullptr;

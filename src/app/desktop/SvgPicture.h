@@ -23,7 +23,8 @@ SvgSize DeclaredSvgSize(const std::string& text);
 
 // A 32-bit RGBA surface of width x height (the caller frees it), or nullptr and an error line
 // ("<file>: cannot read the picture: <why>"); a picture that draws nothing at all is unreadable.
+// degrees: the drawing turned clockwise about the view box's centre first.
 SDL_Surface* RasterizeSvg(const std::string& text, const std::string& fileName, int width, int height,
-                          std::string& error);
+                          std::string& error, float degrees = 0.0f);
 
 } // namespace Kav::App::Desktop

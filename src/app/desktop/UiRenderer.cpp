@@ -49,7 +49,7 @@ Shades ShadesOf(ImVec4 c)
         return ImGui::ColorConvertFloat4ToU32({c.x * k, c.y * k, c.z * k, alpha});
     };
     const ImU32 highlight = ImGui::ColorConvertFloat4ToU32(
-        {c.x + (1.0f - c.x) * 0.3f, c.y + (1.0f - c.y) * 0.3f, c.z + (1.0f - c.z) * 0.3f, c.w * 0.9f});
+        {c.x + (1.0f - c.x) * 0.18f, c.y + (1.0f - c.y) * 0.18f, c.z + (1.0f - c.z) * 0.18f, c.w * 0.8f});
     return {scaled(0.35f, c.w), scaled(0.68f, c.w), scaled(1.0f, c.w), highlight};
 }
 
