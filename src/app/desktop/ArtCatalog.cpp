@@ -91,6 +91,10 @@ public:
                 Fail("DefaultSize", "a number greater than 0");
             defaultSize = at->get<float>();
         }
+        const auto icon = root.find("Icon");
+        if (icon == root.end())
+            Fail("Icon", "a file name or an object (missing)");
+        m_Catalog.Icon = Picture(*icon, "Icon", defaultSize);
         for (const auto& [sprite, entry] : Object(root, "Sprites").items())
             m_Catalog.Sprites[sprite] = Picture(entry, "Sprites." + sprite, defaultSize);
 

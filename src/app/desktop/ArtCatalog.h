@@ -70,6 +70,8 @@ struct ArtCatalog {
     PictureId Field[static_cast<std::size_t>(e_FieldArt::Count)]{};
     std::map<std::string, EnemyArt, std::less<>> Enemies;
     std::map<std::string, SceneryArt, std::less<>> Sceneries;
+    // The game's icon (the window's, and the desktop entry's).
+    PictureId Icon = NO_PICTURE;
 
     PictureId SpritePicture(std::string_view sprite) const;
     PictureId FieldPicture(e_FieldArt art) const { return Field[static_cast<std::size_t>(art)]; }

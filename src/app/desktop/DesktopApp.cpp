@@ -6,6 +6,7 @@
 #include "app/desktop/FieldRenderer.h"
 #include "app/desktop/MouseFinger.h"
 #include "app/desktop/PngFile.h"
+#include "app/desktop/SvgPicture.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/sound/SoundPlayer.h"
 #include "engine/Engine.h"
@@ -231,6 +232,16 @@ int DesktopApp::Run()
     FieldRenderer field;
     UiRenderer ui;
     std::optional<ArtAtlas> art;
+    if (m_Settings.Art && m_Settings.Art->Icon != NO_PICTURE) {
+        constexpr int ICON_PIXELS = 64;
+        const Picture& icon = m_Settings.Art->Pictures[static_cast<std::size_t>(m_Settings.Art->Icon)];
+        std::string error;
+        const std::string text = ReadSvgText(icon.Path, error);
+        if (SDL_Surface* surface = error.empty() ? RasterizeSvg(text, icon.File, ICON_PIXELS, ICON_PIXELS, error) : nullptr) {
+            SDL_SetWindowIcon(window.Handle, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
     if (m_Settings.Art) {
         art.emplace(*m_Settings.Art, *window.Renderer);
         field.SetArt(&*art);
