@@ -99,7 +99,8 @@ bool ArtAtlas::Prepare(float scale, std::string& error)
     const auto& pictures = m_Catalog.Pictures;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const Picture& picture = pictures[i];
-        const float longer = std::clamp(picture.ReferencePixels * scale, static_cast<float>(FEWEST_PIXELS),
+        const float spread = picture.Turns > 1 ? ArtCatalog::TURN_SPREAD_F : 1.0f;
+        const float longer = std::clamp(picture.ReferencePixels * scale * spread, static_cast<float>(FEWEST_PIXELS),
                                         static_cast<float>(MOST_PIXELS));
         const int width = std::max(FEWEST_PIXELS, static_cast<int>(std::lround(picture.Aspect >= 1.0f ? longer : longer * picture.Aspect)));
         const int height = std::max(FEWEST_PIXELS, static_cast<int>(std::lround(picture.Aspect >= 1.0f ? longer / picture.Aspect : longer)));
@@ -109,7 +110,9 @@ bool ArtAtlas::Prepare(float scale, std::string& error)
         for (int turn = 0; turn < turns; ++turn) {
             const float degrees = 360.0f * static_cast<float>(turn) / static_cast<float>(turns);
             SDL_Surface* surface =
-                readError.empty() ? RasterizeSvg(text, "art/" + picture.File, width, height, readError, degrees) : nullptr;
+                readError.empty() ? RasterizeSvg(text, "art/" + picture.File, width, height, readError, degrees,
+                                                 turns > 1 ? ArtCatalog::TURN_SPREAD_F : 1.0f)
+                                  : nullptr;
             if (!surface) {
                 freeAll();
                 error = readError.empty() ? "art/" + picture.File + ": cannot read the picture" : readError;

@@ -63,6 +63,8 @@ struct SceneryArt {
 struct ArtCatalog {
     static constexpr float REFERENCE_HEIGHT_F = 1920.0f;
     static constexpr int ENEMY_TURNS = 16;
+    // Turned pictures are rasterised on a canvas this much wider, for their corners to turn into.
+    static constexpr float TURN_SPREAD_F = 1.42f;
     static constexpr std::string_view FILE_NAME = "art.json";
 
     std::vector<Picture> Pictures;

@@ -46,7 +46,7 @@ constexpr float ENEMY_DRAW_SCALE_F = 1.4f;
 constexpr float ENEMY_PICTURE_SCALE_F = 1.55f;
 constexpr float DEFAULT_ENEMY_RADIUS_F = 0.45f;
 constexpr float TREE_RADIUS_F = 1.2f;
-constexpr float COIN_RADIUS_F = 0.26f;
+constexpr float COIN_RADIUS_F = 0.38f;
 constexpr float ARROW_LENGTH_F = 0.8f;
 constexpr float BOMB_RADIUS_F = 0.32f;
 constexpr float WEAPON_RADIUS_F = 0.45f;
@@ -230,6 +230,7 @@ public:
         if (!m_Art)
             return;
         const AtlasRegion& region = m_Art->Region(picture, Clockwise(up));
+        half *= ArtCatalog::TURN_SPREAD_F;
         Region(region, centre, ImVec2{0.0f, -1.0f}, HalfWidth(region, half) * squashWidth, HalfHeight(region, half), color);
     }
     void Silhouette(PictureId picture, ImVec2 centre, ImVec2 up, float half, ImU32 color)
@@ -237,6 +238,7 @@ public:
         if (!m_Art)
             return;
         const AtlasRegion& region = m_Art->Silhouette(picture, Clockwise(up));
+        half *= ArtCatalog::TURN_SPREAD_F;
         Region(region, centre, ImVec2{0.0f, -1.0f}, HalfWidth(region, half), HalfHeight(region, half), color);
     }
 
@@ -504,7 +506,7 @@ void DrawGround(Painter& paint, const Projector& at, const SceneryArt& scenery, 
                 const ImVec2 c = at(p);
                 if (!OnScreen(c, margin, width, height))
                     continue;
-                paint.Picture(scenery.Tile, c, up, at.Pixels(TILE_SIDE_F * 0.5f) + 1.0f);
+                paint.Picture(scenery.Tile, c, up, at.Pixels(TILE_SIDE_F * 0.5f) + 1.0f, White(road ? 1.0f : 0.6f));
             }
         const float wide = road ? 18.0f : 20.0f;
         const float along = length * 0.5f;

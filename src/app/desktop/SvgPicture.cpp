@@ -73,7 +73,7 @@ SvgSize DeclaredSvgSize(const std::string& text)
 }
 
 SDL_Surface* RasterizeSvg(const std::string& text, const std::string& fileName, int width, int height,
-                          std::string& error, float degrees)
+                          std::string& error, float degrees, float spread)
 {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -84,6 +84,17 @@ SDL_Surface* RasterizeSvg(const std::string& text, const std::string& fileName, 
     // The root tag again, without its own size and with ours: the view box maps the drawing onto it.
     static const std::regex SIZE("\\s(width|height)=\"[^\"]*\"");
     std::string tag = std::regex_replace(text.substr(begin, end - begin), SIZE, "");
+    static const std::regex BOX("viewBox=\"\\s*([-0-9.]+)[\\s,]+([-0-9.]+)[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)\\s*\"");
+    std::smatch box;
+    if (spread != 1.0f && std::regex_search(tag, box, BOX)) {
+        const float x = std::strtof(box[1].str().c_str(), nullptr);
+        const float y = std::strtof(box[2].str().c_str(), nullptr);
+        const float w = std::strtof(box[3].str().c_str(), nullptr);
+        const float h = std::strtof(box[4].str().c_str(), nullptr);
+        const std::string wider = "viewBox=\"" + Plain(x - w * (spread - 1.0f) * 0.5f) + " " + Plain(y - h * (spread - 1.0f) * 0.5f) +
+                                  " " + Plain(w * spread) + " " + Plain(h * spread) + "\"";
+        tag = box.prefix().str() + wider + box.suffix().str();
+    }
     tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
     std::string sized = text.substr(0, begin) + tag + text.substr(end);
     if (degrees != 0.0f) {

@@ -23,8 +23,9 @@ SvgSize DeclaredSvgSize(const std::string& text);
 
 // A 32-bit RGBA surface of width x height (the caller frees it), or nullptr and an error line
 // ("<file>: cannot read the picture: <why>"); a picture that draws nothing at all is unreadable.
-// degrees: the drawing turned clockwise about the view box's centre first.
+// degrees: the drawing turned clockwise about the view box's centre first; spread: the view box
+// widened about its centre by this factor, so that turned corners stay inside the picture.
 SDL_Surface* RasterizeSvg(const std::string& text, const std::string& fileName, int width, int height,
-                          std::string& error, float degrees = 0.0f);
+                          std::string& error, float degrees = 0.0f, float spread = 1.0f);
 
 } // namespace Kav::App::Desktop
