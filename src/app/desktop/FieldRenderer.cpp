@@ -294,7 +294,12 @@ void DrawEnemyDisc(ImDrawList& list, const Projector& at, const Enemy& enemy, st
     list.AddTriangleFilled(tip, left, right, Packed(color, alpha));
 }
 
-void DrawEnemy(ImDrawList& list, Painter& paint, const Projector& at, const Enemy& enemy, bool flashing, double now)
+// Beyond this many enemies ground kinds go without their shadows: a crowd reads without them, and
+// each costs the software renderer a blended copy.
+constexpr std::size_t SHADOWLESS_CROWD = 300;
+
+void DrawEnemy(ImDrawList& list, Painter& paint, const Projector& at, const Enemy& enemy, bool flashing, double now,
+               bool crowd)
 {
     const Eng::Transform& transform = enemy.GetTransform();
     const auto* collider = enemy.GetGameObject().GetComponent<Eng::SphereCollider>();
@@ -356,7 +361,7 @@ void DrawEnemy(ImDrawList& list, Painter& paint, const Projector& at, const Enem
         const float hover = std::sin(static_cast<float>(now) * 3.0f + static_cast<float>(reinterpret_cast<uintptr_t>(&enemy) % 97));
         paint.Picture(shadow, centre, UP, half * 0.7f, White(0.55f * alpha));
         centre.y -= at.Pixels(FLYING_LIFT_F) + hover * half * 0.06f;
-    } else {
+    } else if (!crowd) {
         paint.Picture(shadow, {centre.x, centre.y + half * 0.1f}, UP, half * 0.8f, White(0.5f * alpha));
     }
     const ImU32 tint = enemy.IsFreezing() ? Packed(Mix({255, 255, 255}, FROZEN_TINT_COLOR, 0.6f), alpha) : White(alpha);
@@ -644,7 +649,7 @@ void FieldRenderer::Draw(Eng::Engine& engine, ImDrawList& list, float screenHeig
             const EnemyArt* art = m_Art ? m_Art->Catalog().Enemy(name.substr(0, name.find(ENEMY_NUMBER_SEPARATOR))) : nullptr;
             if ((art && art->Flying) != (pass == 1))
                 continue;
-            DrawEnemy(list, paint, at, *enemy, Flashing(*enemy, now, frame), now);
+            DrawEnemy(list, paint, at, *enemy, Flashing(*enemy, now, frame), now, scene.Enemies.size() > SHADOWLESS_CROWD);
         }
     std::erase_if(m_Flashes, [frame](const auto& entry) { return entry.second.SeenFrame != frame; });
     m_Counts.Enemies = static_cast<int32_t>(scene.Enemies.size());
