@@ -125,10 +125,16 @@ bool ArtAtlas::Prepare(float scale, std::string& error)
         }
     }
 
-    // Shelves, tallest first, onto as many square pages as it takes.
+    // Shelves, the field's pictures first and tallest first, onto as many square pages as it takes.
     std::vector<std::size_t> order(pieces.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return pieces[a].Surface->h > pieces[b].Surface->h; });
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const bool fieldA = pictures[static_cast<std::size_t>(pieces[a].Picture)].OnField;
+        const bool fieldB = pictures[static_cast<std::size_t>(pieces[b].Picture)].OnField;
+        if (fieldA != fieldB)
+            return fieldA;
+        return pieces[a].Surface->h > pieces[b].Surface->h;
+    });
     int page = 0, x = 0, y = 0, shelf = 0;
     std::vector<int> pageHeights{0};
     for (std::size_t index : order) {

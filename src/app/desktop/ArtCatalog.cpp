@@ -35,6 +35,7 @@ public:
     // A picture entry: "file.svg" or {"File": "file.svg", "Size": pixels}.
     PictureId Picture(const Json& entry, const std::string& path, float defaultSize, bool silhouette = false, int turns = 1)
     {
+        const bool onField = !path.starts_with("Sprites.") && path != "Icon";
         std::string file;
         float size = defaultSize;
         if (entry.is_string()) {
@@ -60,6 +61,7 @@ public:
                 known.ReferencePixels = std::max(known.ReferencePixels, size);
                 known.Silhouette = known.Silhouette || silhouette;
                 known.Turns = std::max(known.Turns, turns);
+                known.OnField = known.OnField || onField;
                 return static_cast<PictureId>(i);
             }
         }
@@ -69,6 +71,7 @@ public:
         picture.ReferencePixels = size;
         picture.Silhouette = silhouette;
         picture.Turns = turns;
+        picture.OnField = onField;
         m_Catalog.Pictures.push_back(std::move(picture));
         return static_cast<PictureId>(m_Catalog.Pictures.size() - 1);
     }

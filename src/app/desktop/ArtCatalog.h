@@ -42,6 +42,8 @@ struct Picture {
     // Rasterised turned this many ways round (enemies): an upright picture draws as a plain copy,
     // which the software renderer does many times faster than a turned quad.
     int Turns = 1;
+    // Drawn on the field: packed first, so that the field draws from as few textures as it can.
+    bool OnField = false;
 };
 
 struct EnemyArt {
