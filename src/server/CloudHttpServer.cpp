@@ -11,6 +11,7 @@ CloudHttpServer::CloudHttpServer(CloudService& service, std::size_t threads)
     // One byte over the limit still reaches the service, which refuses it with its own body.
     m_Server->set_payload_max_length(service.Limits().MaxRequestBytes + 1);
     m_Server->set_keep_alive_max_count(1000);
+    m_Server->set_tcp_nodelay(true);
     m_Server->set_read_timeout(10, 0);
     m_Server->set_write_timeout(10, 0);
 

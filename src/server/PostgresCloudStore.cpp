@@ -137,6 +137,8 @@ PostgresCloudStore::PostgresCloudStore(const std::string& uri, std::size_t conne
             }
             throw CloudStoreError("cannot connect to postgresql: " + message);
         }
+        // The schema's "already exists, skipping" notices are not worth a line on stderr.
+        PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
         m_All.push_back(connection);
         m_Idle.push_back(connection);
     }
