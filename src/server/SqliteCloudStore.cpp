@@ -57,7 +57,8 @@ constexpr const char* LOAD_SAVE_SQL = "SELECT save_value FROM saves WHERE player
 // One use of a cached prepared statement: binds text or integers, steps, and resets on scope exit.
 class SqliteCloudStore::Statement {
 public:
-    Statement(SqliteCloudStore& store, const char* sql) : m_Store(store), m_Stmt(store.Prepare(sql)) {}
+    Statement(SqliteCloudStore& store, Connection& connection, const char* sql)
+        : m_Store(store), m_Connection(connection), m_Stmt(store.Prepare(connection, sql)) {}
     ~Statement() {
         sqlite3_reset(m_Stmt);
         sqlite3_clear_bindings(m_Stmt);
@@ -67,13 +68,13 @@ public:
 
     Statement& Bind(int index, const std::string& text) {
         if (sqlite3_bind_text(m_Stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) != SQLITE_OK) {
-            m_Store.Fail("bind");
+            m_Store.Fail(m_Connection, "bind");
         }
         return *this;
     }
     Statement& Bind(int index, std::int64_t number) {
         if (sqlite3_bind_int64(m_Stmt, index, number) != SQLITE_OK) {
-            m_Store.Fail("bind");
+            m_Store.Fail(m_Connection, "bind");
         }
         return *this;
     }
@@ -84,7 +85,7 @@ public:
             return true;
         }
         if (result != SQLITE_DONE) {
-            m_Store.Fail("step");
+            m_Store.Fail(m_Connection, "step");
         }
         return false;
     }
@@ -97,7 +98,7 @@ public:
         if ((result & 0xff) == SQLITE_CONSTRAINT) {
             return false;
         }
-        m_Store.Fail("step");
+        m_Store.Fail(m_Connection, "step");
     }
     std::string Text(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_Stmt, column));
@@ -108,84 +109,146 @@ public:
 
 private:
     SqliteCloudStore& m_Store;
+    Connection& m_Connection;
     sqlite3_stmt* m_Stmt;
 };
 
-// BEGIN IMMEDIATE ... COMMIT, rolled back when left without Commit (a throw on the way).
-class SqliteCloudStore::Transaction {
-public:
-    explicit Transaction(SqliteCloudStore& store) : m_Store(store) { m_Store.Execute("BEGIN IMMEDIATE"); }
-    ~Transaction() {
-        if (!m_Done) {
-            sqlite3_exec(m_Store.m_Db, "ROLLBACK", nullptr, nullptr, nullptr);
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void Commit() {
-        m_Store.Execute("COMMIT");
-        m_Done = true;
-    }
-
-private:
-    SqliteCloudStore& m_Store;
-    bool m_Done = false;
-};
-
 SqliteCloudStore::SqliteCloudStore(const std::filesystem::path& file) : m_File(file.string()) {
-    if (sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string message = m_Db != nullptr ? sqlite3_errmsg(m_Db) : "out of memory";
-        sqlite3_close(m_Db);
-        m_Db = nullptr;
-        throw CloudStoreError("cannot open the database " + m_File + ": " + message);
-    }
-    sqlite3_busy_timeout(m_Db, 5000);
+    OpenConnection(m_Writer);
     try {
-        Execute("PRAGMA journal_mode=WAL");
-        // FULL: the log is synced at every commit, so an acknowledged write outlives a crash.
-        Execute("PRAGMA synchronous=FULL");
-        Execute("PRAGMA foreign_keys=ON");
-        Execute(SCHEMA_SQL);
+        Execute(m_Writer, "PRAGMA journal_mode=WAL");
+        Execute(m_Writer, SCHEMA_SQL);
+        OpenConnection(m_Reader);
     } catch (...) {
-        sqlite3_close(m_Db);
-        m_Db = nullptr;
+        CloseConnection(m_Writer);
+        CloseConnection(m_Reader);
         throw;
     }
 }
 
 SqliteCloudStore::~SqliteCloudStore() {
-    for (auto& entry : m_Statements) {
+    CloseConnection(m_Reader);
+    CloseConnection(m_Writer);
+}
+
+void SqliteCloudStore::OpenConnection(Connection& connection) {
+    if (sqlite3_open_v2(m_File.c_str(), &connection.Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string message = connection.Db != nullptr ? sqlite3_errmsg(connection.Db) : "out of memory";
+        sqlite3_close(connection.Db);
+        connection.Db = nullptr;
+        throw CloudStoreError("cannot open the database " + m_File + ": " + message);
+    }
+    sqlite3_busy_timeout(connection.Db, 5000);
+    // FULL: the log is synced at every commit, so an acknowledged write outlives a crash.
+    Execute(connection, "PRAGMA synchronous=FULL");
+    Execute(connection, "PRAGMA foreign_keys=ON");
+}
+
+void SqliteCloudStore::CloseConnection(Connection& connection) {
+    for (auto& entry : connection.Statements) {
         sqlite3_finalize(entry.second);
     }
-    sqlite3_close(m_Db);
+    connection.Statements.clear();
+    sqlite3_close(connection.Db);
+    connection.Db = nullptr;
 }
 
-void SqliteCloudStore::Fail(const char* what) {
-    throw CloudStoreError(std::string("database ") + m_File + ": " + what + ": " + sqlite3_errmsg(m_Db));
+void SqliteCloudStore::Fail(Connection& connection, const char* what) {
+    throw CloudStoreError(std::string("database ") + m_File + ": " + what + ": " + sqlite3_errmsg(connection.Db));
 }
 
-void SqliteCloudStore::Execute(const char* sql) {
-    if (sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Fail("exec");
+void SqliteCloudStore::Execute(Connection& connection, const char* sql) {
+    if (sqlite3_exec(connection.Db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Fail(connection, "exec");
     }
 }
 
-sqlite3_stmt* SqliteCloudStore::Prepare(const char* sql) {
-    auto found = m_Statements.find(sql);
-    if (found != m_Statements.end()) {
+sqlite3_stmt* SqliteCloudStore::Prepare(Connection& connection, const char* sql) {
+    auto found = connection.Statements.find(sql);
+    if (found != connection.Statements.end()) {
         return found->second;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
-        Fail("prepare");
+    if (sqlite3_prepare_v3(connection.Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+        Fail(connection, "prepare");
     }
-    m_Statements[sql] = stmt;
+    connection.Statements[sql] = stmt;
     return stmt;
 }
 
-std::optional<CloudAccount> SqliteCloudStore::AccountByPlayer(const std::string& playerId) {
-    Statement select(*this, ACCOUNT_BY_PLAYER_SQL);
+void SqliteCloudStore::Write(std::function<void()> work) {
+    WriteJob job{std::move(work), nullptr, false};
+    std::unique_lock lock(m_QueueMutex);
+    m_Queue.push_back(&job);
+    while (!job.Done) {
+        if (m_Committing) {
+            m_GroupDone.wait(lock);
+            continue;
+        }
+        // Nobody is committing: this thread commits everything queued so far, its own job too.
+        m_Committing = true;
+        std::vector<WriteJob*> group;
+        group.swap(m_Queue);
+        lock.unlock();
+        CommitGroup(group);
+        lock.lock();
+        m_Committing = false;
+        for (WriteJob* done : group) {
+            done->Done = true;
+        }
+        m_GroupDone.notify_all();
+    }
+    if (job.Error) {
+        std::rethrow_exception(job.Error);
+    }
+}
+
+void SqliteCloudStore::CommitGroup(const std::vector<WriteJob*>& group) {
+    std::lock_guard lock(m_Writer.Mutex);
+    try {
+        Execute(m_Writer, "BEGIN IMMEDIATE");
+    } catch (...) {
+        for (WriteJob* job : group) {
+            job->Error = std::current_exception();
+        }
+        return;
+    }
+    for (WriteJob* job : group) {
+        try {
+            Execute(m_Writer, "SAVEPOINT job");
+            try {
+                job->Work();
+            } catch (...) {
+                job->Error = std::current_exception();
+                Execute(m_Writer, "ROLLBACK TO job");
+            }
+            Execute(m_Writer, "RELEASE job");
+        } catch (...) {
+            // The savepoint itself failed: the transaction cannot be trusted, nothing commits.
+            sqlite3_exec(m_Writer.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (WriteJob* failed : group) {
+                if (!failed->Error) {
+                    failed->Error = std::current_exception();
+                }
+            }
+            return;
+        }
+    }
+    try {
+        Execute(m_Writer, "COMMIT");
+    } catch (...) {
+        sqlite3_exec(m_Writer.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (WriteJob* job : group) {
+            if (!job->Error) {
+                job->Error = std::current_exception();
+            }
+        }
+    }
+}
+
+std::optional<CloudAccount> SqliteCloudStore::AccountByPlayer(Connection& connection, const std::string& playerId) {
+    Statement select(*this, connection, ACCOUNT_BY_PLAYER_SQL);
     select.Bind(1, playerId);
     if (!select.Step()) {
         return std::nullopt;
@@ -194,7 +257,7 @@ std::optional<CloudAccount> SqliteCloudStore::AccountByPlayer(const std::string&
 }
 
 void SqliteCloudStore::InsertAccount(const CloudAccount& account) {
-    Statement insert(*this, INSERT_ACCOUNT_SQL);
+    Statement insert(*this, m_Writer, INSERT_ACCOUNT_SQL);
     insert.Bind(1, account.PlayerId).Bind(2, account.RecoveryHash).Bind(3, account.RecoveryCode);
     if (!insert.StepUnlessConstraint()) {
         throw CloudStoreError("account already exists");
@@ -202,86 +265,76 @@ void SqliteCloudStore::InsertAccount(const CloudAccount& account) {
 }
 
 void SqliteCloudStore::CreateAccount(const CloudAccount& account) {
-    std::lock_guard lock(m_Mutex);
-    Transaction transaction(*this);
-    InsertAccount(account);
-    transaction.Commit();
+    Write([&] { InsertAccount(account); });
 }
 
 CloudAccount SqliteCloudStore::AccountForIdentity(const std::string& identityHash, const CloudAccount& candidate) {
-    std::lock_guard lock(m_Mutex);
-    Transaction transaction(*this);
-    std::optional<std::string> playerId;
-    {
-        Statement select(*this, PLAYER_BY_IDENTITY_SQL);
-        select.Bind(1, identityHash);
-        if (select.Step()) {
-            playerId = select.Text(0);
+    CloudAccount result;
+    Write([&] {
+        std::optional<std::string> playerId;
+        {
+            Statement select(*this, m_Writer, PLAYER_BY_IDENTITY_SQL);
+            select.Bind(1, identityHash);
+            if (select.Step()) {
+                playerId = select.Text(0);
+            }
         }
-    }
-    if (playerId) {
-        std::optional<CloudAccount> account = AccountByPlayer(*playerId);
-        if (!account) {
-            throw CloudStoreError("identity maps to a missing account");
+        if (playerId) {
+            std::optional<CloudAccount> account = AccountByPlayer(m_Writer, *playerId);
+            if (!account) {
+                throw CloudStoreError("identity maps to a missing account");
+            }
+            result = *account;
+            return;
         }
-        transaction.Commit();
-        return *account;
-    }
-    InsertAccount(candidate);
-    {
-        Statement insert(*this, INSERT_IDENTITY_SQL);
+        InsertAccount(candidate);
+        Statement insert(*this, m_Writer, INSERT_IDENTITY_SQL);
         insert.Bind(1, identityHash).Bind(2, candidate.PlayerId);
         insert.Step();
-    }
-    transaction.Commit();
-    return candidate;
+        result = candidate;
+    });
+    return result;
 }
 
 std::optional<CloudAccount> SqliteCloudStore::BindIdentityToRecovery(const std::string& identityHash,
                                                                      const std::string& recoveryHash) {
-    std::lock_guard lock(m_Mutex);
-    Transaction transaction(*this);
     std::optional<CloudAccount> account;
-    {
-        Statement select(*this, ACCOUNT_BY_RECOVERY_SQL);
-        select.Bind(1, recoveryHash);
-        if (select.Step()) {
-            account = CloudAccount{select.Text(0), select.Text(1), select.Text(2)};
+    Write([&] {
+        {
+            Statement select(*this, m_Writer, ACCOUNT_BY_RECOVERY_SQL);
+            select.Bind(1, recoveryHash);
+            if (select.Step()) {
+                account = CloudAccount{select.Text(0), select.Text(1), select.Text(2)};
+            }
         }
-    }
-    if (!account) {
-        return std::nullopt;
-    }
-    {
-        Statement upsert(*this, UPSERT_IDENTITY_SQL);
+        if (!account) {
+            return;
+        }
+        Statement upsert(*this, m_Writer, UPSERT_IDENTITY_SQL);
         upsert.Bind(1, identityHash).Bind(2, account->PlayerId);
         upsert.Step();
-    }
-    transaction.Commit();
+    });
     return account;
 }
 
 void SqliteCloudStore::AddSession(const CloudSession& session, std::int64_t expiredBefore) {
-    std::lock_guard lock(m_Mutex);
-    Transaction transaction(*this);
-    {
-        Statement purge(*this, PURGE_SESSIONS_SQL);
-        purge.Bind(1, session.PlayerId).Bind(2, expiredBefore);
-        purge.Step();
-    }
-    {
-        Statement insert(*this, INSERT_SESSION_SQL);
+    Write([&] {
+        {
+            Statement purge(*this, m_Writer, PURGE_SESSIONS_SQL);
+            purge.Bind(1, session.PlayerId).Bind(2, expiredBefore);
+            purge.Step();
+        }
+        Statement insert(*this, m_Writer, INSERT_SESSION_SQL);
         insert.Bind(1, session.TokenHash).Bind(2, session.PlayerId).Bind(3, session.CreatedAt);
         if (!insert.StepUnlessConstraint()) {
             throw CloudStoreError("session already exists");
         }
-    }
-    transaction.Commit();
+    });
 }
 
 std::optional<CloudSession> SqliteCloudStore::FindSession(const std::string& tokenHash, std::int64_t notBefore) {
-    std::lock_guard lock(m_Mutex);
-    Statement select(*this, FIND_SESSION_SQL);
+    std::lock_guard lock(m_Reader.Mutex);
+    Statement select(*this, m_Reader, FIND_SESSION_SQL);
     select.Bind(1, tokenHash).Bind(2, notBefore);
     if (!select.Step()) {
         return std::nullopt;
@@ -291,47 +344,58 @@ std::optional<CloudSession> SqliteCloudStore::FindSession(const std::string& tok
 
 e_SaveOutcome SqliteCloudStore::SaveEntries(const std::string& playerId,
                                             const std::map<std::string, std::string>& entries, std::size_t maxKeys) {
-    std::lock_guard lock(m_Mutex);
-    Transaction transaction(*this);
-    if (!AccountByPlayer(playerId)) {
-        return e_SaveOutcome::e_NoAccount;
-    }
-    std::int64_t count = 0;
-    {
-        Statement countSaves(*this, COUNT_SAVES_SQL);
-        countSaves.Bind(1, playerId);
-        if (countSaves.Step()) {
-            count = countSaves.Integer(0);
+    e_SaveOutcome outcome = e_SaveOutcome::e_Saved;
+    Write([&] {
+        if (!AccountByPlayer(m_Writer, playerId)) {
+            outcome = e_SaveOutcome::e_NoAccount;
+            return;
         }
-    }
-    for (const auto& entry : entries) {
-        Statement has(*this, HAS_SAVE_SQL);
-        has.Bind(1, playerId).Bind(2, entry.first);
-        count += has.Step() ? 0 : 1;
-    }
-    if (count > static_cast<std::int64_t>(maxKeys)) {
-        return e_SaveOutcome::e_TooManyKeys;
-    }
-    for (const auto& [key, value] : entries) {
-        Statement upsert(*this, UPSERT_SAVE_SQL);
-        upsert.Bind(1, playerId).Bind(2, key).Bind(3, value);
-        upsert.Step();
-    }
-    transaction.Commit();
-    return e_SaveOutcome::e_Saved;
+        std::int64_t count = 0;
+        {
+            Statement countSaves(*this, m_Writer, COUNT_SAVES_SQL);
+            countSaves.Bind(1, playerId);
+            if (countSaves.Step()) {
+                count = countSaves.Integer(0);
+            }
+        }
+        for (const auto& entry : entries) {
+            Statement has(*this, m_Writer, HAS_SAVE_SQL);
+            has.Bind(1, playerId).Bind(2, entry.first);
+            count += has.Step() ? 0 : 1;
+        }
+        // Checked before the first write, so a refusal leaves nothing to undo.
+        if (count > static_cast<std::int64_t>(maxKeys)) {
+            outcome = e_SaveOutcome::e_TooManyKeys;
+            return;
+        }
+        for (const auto& [key, value] : entries) {
+            Statement upsert(*this, m_Writer, UPSERT_SAVE_SQL);
+            upsert.Bind(1, playerId).Bind(2, key).Bind(3, value);
+            upsert.Step();
+        }
+    });
+    return outcome;
 }
 
 std::map<std::string, std::string> SqliteCloudStore::LoadEntries(const std::string& playerId,
                                                                  const std::vector<std::string>& keys) {
-    std::lock_guard lock(m_Mutex);
+    std::lock_guard lock(m_Reader.Mutex);
+    // One read transaction, so a load never mixes two saves.
+    Execute(m_Reader, "BEGIN");
     std::map<std::string, std::string> result;
-    for (const std::string& key : keys) {
-        Statement select(*this, LOAD_SAVE_SQL);
-        select.Bind(1, playerId).Bind(2, key);
-        if (select.Step()) {
-            result[key] = select.Text(0);
+    try {
+        for (const std::string& key : keys) {
+            Statement select(*this, m_Reader, LOAD_SAVE_SQL);
+            select.Bind(1, playerId).Bind(2, key);
+            if (select.Step()) {
+                result[key] = select.Text(0);
+            }
         }
+    } catch (...) {
+        sqlite3_exec(m_Reader.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
+    Execute(m_Reader, "COMMIT");
     return result;
 }
 

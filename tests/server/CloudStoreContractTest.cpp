@@ -261,6 +261,44 @@ TEST_P(CloudStoreContractTest, ConcurrentSavesOfOneAccountNeverPassTheKeyLimit)
     EXPECT_EQ(m_Store->LoadEntries(account.PlayerId, keys).size(), 5u);
 }
 
+TEST_P(CloudStoreContractTest, AFailedWriteAmongConcurrentOnesUndoesOnlyItself)
+{
+    // Writes arriving together may be committed together; each one still stands or falls alone.
+    const CloudAccount taken = NewAccount();
+    m_Store->CreateAccount(taken);
+    constexpr int WRITERS = 16;
+    std::vector<CloudAccount> accounts(WRITERS);
+    std::vector<int> failures(WRITERS, 0);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < WRITERS; ++i) {
+        accounts[i] = NewAccount();
+        if (i % 2 == 1) {
+            accounts[i].PlayerId = taken.PlayerId;
+        }
+        writers.emplace_back([&, i] {
+            try {
+                m_Store->CreateAccount(accounts[i]);
+                m_Store->SaveEntries(accounts[i].PlayerId, {{"mine", std::to_string(i)}}, 8);
+            } catch (const CloudStoreError&) {
+                failures[i] = 1;
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    for (int i = 0; i < WRITERS; ++i) {
+        EXPECT_EQ(failures[i], i % 2) << i;
+        if (i % 2 == 0) {
+            EXPECT_EQ(m_Store->LoadEntries(accounts[i].PlayerId, {"mine"}).at("mine"), std::to_string(i));
+            EXPECT_TRUE(m_Store->BindIdentityToRecovery(NewHash(), accounts[i].RecoveryHash));
+        } else {
+            EXPECT_FALSE(m_Store->BindIdentityToRecovery(NewHash(), accounts[i].RecoveryHash)) << "undone whole";
+        }
+    }
+    EXPECT_TRUE(m_Store->LoadEntries(taken.PlayerId, {"mine"}).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, CloudStoreContractTest, ::testing::Values("Memory", "Sqlite", "Postgres"),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
