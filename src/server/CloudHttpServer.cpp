@@ -12,6 +12,8 @@ CloudHttpServer::CloudHttpServer(CloudService& service, std::size_t threads)
     m_Server->set_payload_max_length(service.Limits().MaxRequestBytes + 1);
     m_Server->set_keep_alive_max_count(1000);
     m_Server->set_tcp_nodelay(true);
+    // Each open connection holds a worker: idle ones are closed soon so that others get served.
+    m_Server->set_keep_alive_timeout(2);
     m_Server->set_read_timeout(10, 0);
     m_Server->set_write_timeout(10, 0);
 
