@@ -47,7 +47,16 @@ std::string ConnectionError(PGconn* connection) {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
         message.pop_back();
     }
-    return message;
+    // libpq explains on several lines; the server's log keeps one line per failure.
+    std::string line;
+    for (char c : message) {
+        if (c == '\n') {
+            line += "; ";
+        } else if (c != '\t') {
+            line.push_back(c);
+        }
+    }
+    return line;
 }
 
 // Runs one parameterised statement; every parameter is text. Throws on any failure except a

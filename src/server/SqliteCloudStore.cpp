@@ -140,9 +140,14 @@ void SqliteCloudStore::OpenConnection(Connection& connection) {
         throw CloudStoreError("cannot open the database " + m_File + ": " + message);
     }
     sqlite3_busy_timeout(connection.Db, 5000);
-    // FULL: the log is synced at every commit, so an acknowledged write outlives a crash.
-    Execute(connection, "PRAGMA synchronous=FULL");
-    Execute(connection, "PRAGMA foreign_keys=ON");
+    try {
+        // FULL: the log is synced at every commit, so an acknowledged write outlives a crash.
+        Execute(connection, "PRAGMA synchronous=FULL");
+        Execute(connection, "PRAGMA foreign_keys=ON");
+    } catch (...) {
+        CloseConnection(connection);
+        throw;
+    }
 }
 
 void SqliteCloudStore::CloseConnection(Connection& connection) {

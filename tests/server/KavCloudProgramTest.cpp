@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -102,6 +103,13 @@ TEST(KavCloudProgramTest, ItsCommandLineIsExplainedAndCheckedAndAnUnusableDataba
     EXPECT_EQ(junk.ExitCode, 1);
     EXPECT_NE(junk.Output.find(notADatabase), std::string::npos) << junk.Output;
     EXPECT_EQ(junk.Output.find("listening"), std::string::npos) << junk.Output;
+
+    // Nothing listens on port 1 of the loopback: the server says so on one line and stops.
+    const KavTest::ProgramRun unreachable =
+        KavTest::RunProgram("'" + program + "' --port 0 --db postgresql://nobody@127.0.0.1:1/kav 2>&1");
+    EXPECT_EQ(unreachable.ExitCode, 1);
+    EXPECT_NE(unreachable.Output.find("postgresql"), std::string::npos) << unreachable.Output;
+    EXPECT_EQ(std::count(unreachable.Output.begin(), unreachable.Output.end(), '\n'), 1) << unreachable.Output;
 }
 
 // A small run of players with the server killed in the middle and started again on its database.
