@@ -39,7 +39,7 @@ public:
     bool number_float(number_float_t, const string_t&) override { return Value(); }
     bool string(string_t&) override { return Value(); }
     bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Open(true); }
+    bool start_object(std::size_t) override { return Open(); }
     bool key(string_t& name) override {
         if (!m_Members.back().insert(name).second) {
             m_Fault = "a member is named twice";
@@ -48,7 +48,7 @@ public:
         return true;
     }
     bool end_object() override { return Close(); }
-    bool start_array(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(); }
     bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
         m_Fault = "the body is not valid JSON";
@@ -58,23 +58,21 @@ public:
 
 private:
     bool Value() { return true; }
-    bool Open(bool object) {
+    bool Open() {
         if (m_Members.size() >= MAX_JSON_DEPTH) {
             m_Fault = "the body is nested too deeply";
             return false;
         }
         m_Members.emplace_back();
-        m_IsObject.push_back(object);
         return true;
     }
     bool Close() {
         m_Members.pop_back();
-        m_IsObject.pop_back();
         return true;
     }
 
+    // The member names seen so far, one set per open object or array.
     std::vector<std::set<std::string>> m_Members;
-    std::vector<bool> m_IsObject;
     std::string m_Fault;
 };
 
