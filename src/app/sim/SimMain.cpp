@@ -37,7 +37,7 @@ const char* const SUMMARY = "Plays runs headless at a fixed step, as fast as the
 
 CommandLine MakeCommandLine()
 {
-    return CommandLine({
+    std::vector<Kav::App::OptionSpec> specs{
         {"seed", "N", "seed of the random generator (default 1)"},
         {"seeds", "A..B", "play every seed from A to B, each on its own fresh save in memory, in worker processes, "
                           "and print the summary by run number"},
@@ -56,7 +56,10 @@ CommandLine MakeCommandLine()
                      "JSON instead of the table)"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
-    });
+    };
+    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
+        specs.insert(specs.end() - 2, std::move(option));
+    return CommandLine(std::move(specs));
 }
 
 int Fail(const std::string& line)
@@ -202,6 +205,7 @@ int main(int argc, char** argv)
         std::cout << "kav-sim " << Kav::App::Version() << "\n";
         return 0;
     }
+    Kav::App::ApplyDeveloperOptions(options);
 
     // A batch of seeds, each on a fresh save of its own.
     const bool batch = options.Has("seeds") || options.Has("jobs") || options.Has("report");

@@ -15,6 +15,7 @@
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/gameplay/GameplayHudBuilder.h"
+#include "gameplay/skills/ActiveCardsManager.h"
 #include "ui/upgrades/UpgradePanelBuilder.h"
 
 namespace Kav::Gameplay {
@@ -43,6 +44,7 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     if (content.HudLayout && content.UpgradePanel)
         if (GUI::GUIGameplayManager* hud = references.GUIGameplayManager.Get())
             GUI::BuildUpgradePanel(engine, hud->GetTransform(), *content.UpgradePanel);
+    references.ActiveCardsManager = engine.CreateGameObject("ActiveCardsManager")->AddComponent<Cards::ActiveCardsManager>();
     references.DelayStart = content.Gameplay.DelayStart;
 
     // The reach-level achievement is left to the controller: the registry that holds it may only
