@@ -11,6 +11,7 @@
 #include "gameplay/towers/TowerStats.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
+#include "cards/CardsContent.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
 
@@ -53,6 +54,8 @@ struct RunContent {
     std::optional<GUI::UpgradePanelLayout> UpgradePanel;
     // content/ad_settings.json: the advert caps the registry hands to the saved capped-ad records.
     Metagame::AdSettings Ads;
+    // content/cards.json: the card collection the registry builds its card settings from.
+    Metagame::Cards::CardsContent Cards;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

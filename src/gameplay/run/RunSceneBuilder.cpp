@@ -25,7 +25,7 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
     engine.CreateGameObject("PersistantData")
         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression)
-        ->SetAdSettings(content.Ads);
+        ->SetContent(content.Ads, content.Cards);
 
     // Before every object that plays sounds, so that the clips are published when they awake.
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, true);

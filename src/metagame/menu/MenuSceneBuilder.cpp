@@ -45,7 +45,7 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
     engine.CreateGameObject("PersistantData")
         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression)
-        ->SetAdSettings(content.Ads);
+        ->SetContent(content.Ads, content.Cards);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
     engine.CreateGameObject("SwipeSystem")
         ->AddComponent<Core::Systems::SwipeSystem>(core ? core->Swipe : Core::Systems::SwipeSettings{});

@@ -36,7 +36,8 @@ class QuestSettings;
 }
 namespace Kav::Metagame::Cards {
 class CardSettings;
-}
+struct CardsContent;
+} // namespace Kav::Metagame::Cards
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
@@ -90,6 +91,8 @@ public:
     // The advert cap defaults: the content handed over with SetAdSettings, else their defaults.
     static const Metagame::AdSettings& GetAdSettings();
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
+    // The advert caps and the card collection (built afresh from the content); call before Awake.
+    void SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards);
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on
