@@ -1,6 +1,9 @@
 // Active skills in a run: what a use costs and when it is refused, the duration and cooldown
 // timers, the shield, the buff, parent and child cards, and the skills' effects on real enemies.
 
+#include "core/systems/ObjectPool.h"
+#include "engine/effects/ParticleEffect.h"
+#include "gameplay/projectiles/Bomb.h"
 #include "gameplay/skills/ActiveCardBomb.h"
 #include "gameplay/skills/ActiveCardPushBack.h"
 #include "gameplay/skills/ActiveCardReflectAbsorb.h"

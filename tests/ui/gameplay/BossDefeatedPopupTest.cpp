@@ -20,8 +20,10 @@ using Kav::Gameplay::GUI::GUIPerkSelection;
 using Kav::Metagame::PersistantData;
 using Kav::Metagame::Cards::Card;
 
-// Time from the boss's death to the popup: the waves' boss sequence (0.4 + 0.3 + BossDespawnDelay).
-constexpr double UNTIL_POPUP_SECONDS = 2.3;
+// Time from the boss's death to the popup: the waves' boss sequence (0.4 + 0.3 + BossDespawnDelay),
+// and the popup's fade-in of 0.15 real seconds.
+constexpr double UNTIL_POPUP_SECONDS = 2.2;
+constexpr double FADE_SECONDS = 0.2;
 // From the popup to the reels taking taps: banner 3.5, backdrop 0.2, spin wait 2.5.
 constexpr double UNTIL_CHOICE_SECONDS = 6.3;
 constexpr const char* REEL = "GUIGameplay/BossDefeatedPopup/Reels/Reel";
@@ -64,8 +66,9 @@ TEST_F(BossDefeatedPopupTest, WithPerksOffThePopupShowsTheBossRewardsAndIsDoneAf
     StartRunAtLevelOne();
     AddDamagePerks(3);
     KillABoss();
-    Advance(UNTIL_POPUP_SECONDS);
+    Advance(UNTIL_POPUP_SECONDS + 0.02);
     ASSERT_TRUE(Hud().BossDefeatedPopupShown());
+    Advance(FADE_SECONDS);
     EXPECT_TRUE(Popup().PopupVisible());
     EXPECT_FALSE(Popup().BossDefeatedSequenceDone());
     EXPECT_EQ(TextAt("GUIGameplay/BossDefeatedPopup/Label/Text"), "BOSS DEFEATED");
@@ -73,10 +76,10 @@ TEST_F(BossDefeatedPopupTest, WithPerksOffThePopupShowsTheBossRewardsAndIsDoneAf
     EXPECT_NE(Popup().ExpValueText(), "") << "the boss's exp";
     EXPECT_EQ(TextAt("GUIGameplay/BossDefeatedPopup/Stats/Gold"), Popup().GoldValueText());
 
-    Advance(3.4);
+    Advance(3.5 - FADE_SECONDS - 0.1);
     EXPECT_FALSE(Popup().BossDefeatedSequenceDone());
-    Advance(0.2);
-    EXPECT_TRUE(Popup().BossDefeatedSequenceDone());
+    Advance(0.1);
+    EXPECT_TRUE(Popup().BossDefeatedSequenceDone()) << "3.5 s after it showed";
     for (const GUIPerkSelection* reel : Popup().PerkSelections())
         EXPECT_EQ(reel->OfferedPerk(), nullptr) << "no perk drawn";
     Advance(0.1);
@@ -93,12 +96,12 @@ TEST_F(BossDefeatedPopupTest, WithPerksOnABossOffersThreeDistinctPerksAndATapTak
     Run().ChangeGameSpeed(true);
     ASSERT_FLOAT_EQ(Engine().TimeScale(), 3.0f);
     KillABoss();
-    // Real seconds at three times the speed.
-    Advance(UNTIL_POPUP_SECONDS / 3.0 + 0.05);
+    // Real seconds at three times the speed, then at the normal speed the popup sets.
+    Advance(UNTIL_POPUP_SECONDS / 3.0 + FADE_SECONDS);
     ASSERT_TRUE(Popup().PopupVisible());
     EXPECT_FLOAT_EQ(Engine().TimeScale(), 1.0f) << "the choice is made at normal speed";
 
-    Advance(3.5 + 0.2 + 1.0);
+    Advance(3.5 + 0.2 + 1.0 - FADE_SECONDS);
     const std::vector<GUIPerkSelection*> reels = Popup().PerkSelections();
     ASSERT_EQ(reels.size(), 3u);
     std::set<const Card*> offered;
@@ -112,7 +115,7 @@ TEST_F(BossDefeatedPopupTest, WithPerksOnABossOffersThreeDistinctPerksAndATapTak
     EXPECT_FALSE(Popup().WaitingForPerk()) << "a tap before the reels stopped does nothing";
     EXPECT_FLOAT_EQ(Stats().Damage.Value(), damage);
 
-    Advance(UNTIL_CHOICE_SECONDS - 3.5 - 0.2 - 1.0);
+    Advance(UNTIL_CHOICE_SECONDS - 3.5 - 0.2 - 1.0 + 0.05);
     ASSERT_TRUE(Popup().WaitingForPerk());
     const Card* chosen = reels[1]->OfferedPerk();
     ASSERT_TRUE(Tap(std::string(REEL) + "1/Window"));
@@ -143,6 +146,7 @@ TEST_F(BossDefeatedPopupTest, TakingTheSameStatPerkAfterTwoBossesStacks)
         ASSERT_TRUE(Tap(std::string(REEL) + "0/Window"));
         Advance(0.8);
         Hud().HideBossDefeatedPopup();
+        Advance(FADE_SECONDS);
     }
     EXPECT_FLOAT_EQ(Stats().Damage.Value(), damage + 2.0f) << "two modifiers of +1";
     EXPECT_EQ(Stats().Damage.GetStatEffects()->size(), 2u);

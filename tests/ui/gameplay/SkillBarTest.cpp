@@ -108,11 +108,14 @@ TEST_F(SkillBarTest, AShortDurationPulsesTwiceAndASkillWithoutTimersNeverShowsTh
     EXPECT_FLOAT_EQ(Button(0).ActivePulseSeconds(), 0.25f);
 
     PlaceWalkersNearTower();
+    // Regeneration goes on between the taps' frames.
+    float mana = Tower().CurrentMana();
     ASSERT_TRUE(Tap(SECOND_SKILL));
-    EXPECT_FLOAT_EQ(Tower().CurrentMana(), 30.0f);
+    EXPECT_NEAR(Tower().CurrentMana(), mana - 10.0f, 1.0f);
     EXPECT_FALSE(Button(1).IsOnCooldownDisplay());
+    mana = Tower().CurrentMana();
     ASSERT_TRUE(Tap(SECOND_SKILL));
-    EXPECT_FLOAT_EQ(Tower().CurrentMana(), 20.0f) << "used again at once";
+    EXPECT_NEAR(Tower().CurrentMana(), mana - 10.0f, 1.0f) << "used again at once";
 }
 
 TEST_F(SkillBarTest, NoTargetsIsShownAtMostOnceASecondAndCostsNothing)

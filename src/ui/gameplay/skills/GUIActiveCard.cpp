@@ -47,6 +47,10 @@ void GUIActiveCard::InitializeGUIActiveCard(Metagame::Cards::ActiveCard& card)
     if (Eng::Button* button = m_Button.Get())
         Core::GUI::GUICore::AddOnClick(*button, Eng::Delegate<>(this, &GUIActiveCard::OnButton));
     m_StartScale = GetTransform().LocalScale();
+    // Grey until a check finds the mana, so that a button the tower cannot pay for never looks
+    // usable; a tower that can pays flashes it at once.
+    HasNoMana();
+    CheckUsability();
     StartSequence(Reminder(), "GUIActiveCard.Reminder");
 }
 

@@ -55,7 +55,7 @@ public:
     explicit GUIActiveCard(References references);
 
     // Binds the press to the card, takes its icon and mana cost, remembers the usable colours and
-    // the start scale, and starts the reminder.
+    // the start scale, checks the mana once and starts the reminder.
     void InitializeGUIActiveCard(Metagame::Cards::ActiveCard& card);
     Metagame::Cards::ActiveCard* OwnerCard() const { return m_OwnerCard; }
 
