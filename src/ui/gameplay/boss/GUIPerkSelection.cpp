@@ -112,7 +112,8 @@ void GUIPerkSelection::OnPerkButton()
     if (GUIPauseMenuPopup* pause = GUIGameplayManager::PauseMenuPopup)
         pause->SpawPerkActive(perk->Icon);
     if (GUIPerkActivated* banner = GUIGameplayManager::PerkActivatedPopup)
-        banner->ShowPerkActivated(perk->Name, perk->Description);
+        // The finished text: the configured one still holds its placeholders.
+        banner->ShowPerkActivated(perk->Name, perk->GUIDescriptionUpgrade());
 }
 
 } // namespace Kav::Gameplay::GUI
