@@ -11,7 +11,8 @@ namespace Kav::App {
 
 std::vector<OptionSpec> DeveloperOptions()
 {
-    return {{UNLOCK_PERKS_OPTION, "", "developer switch: offer the perk choice after every boss (off in the shipped game)"}};
+    return {{UNLOCK_PERKS_OPTION, "",
+             "developer switch: offer the perk choice after every boss (off in the shipped game)"}};
 }
 
 void ApplyDeveloperOptions(const CommandLine& options)

@@ -44,7 +44,8 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     if (content.HudLayout && content.UpgradePanel)
         if (GUI::GUIGameplayManager* hud = references.GUIGameplayManager.Get())
             GUI::BuildUpgradePanel(engine, hud->GetTransform(), *content.UpgradePanel);
-    references.ActiveCardsManager = engine.CreateGameObject("ActiveCardsManager")->AddComponent<Cards::ActiveCardsManager>();
+    references.ActiveCardsManager =
+        engine.CreateGameObject("ActiveCardsManager")->AddComponent<Cards::ActiveCardsManager>();
     references.DelayStart = content.Gameplay.DelayStart;
 
     // The reach-level achievement is left to the controller: the registry that holds it may only

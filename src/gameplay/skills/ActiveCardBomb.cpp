@@ -6,7 +6,8 @@
 namespace Kav::Metagame::Cards {
 
 ActiveCardBomb::ActiveCardBomb(const CardRecord& record, CardSettings& settings)
-    : ActiveCard(record, settings), BombCount(record.BombCount), PercentageDamage(record.PercentageDamage), Range(record.Range)
+    : ActiveCard(record, settings), BombCount(record.BombCount), PercentageDamage(record.PercentageDamage),
+      Range(record.Range)
 {
 }
 
@@ -28,7 +29,8 @@ void ActiveCardBomb::SetupStats()
 void ActiveCardBomb::SetupDescription()
 {
     // "enemy" reads "enemies" once the card throws more than one bomb.
-    Description = BombCount.Value() > 1.0f ? ReplaceSign(DescriptionTemplate(), "enemy", "enemies") : DescriptionTemplate();
+    Description =
+        BombCount.Value() > 1.0f ? ReplaceSign(DescriptionTemplate(), "enemy", "enemies") : DescriptionTemplate();
     const DescriptionValue first = Described(BombCount.Value(), m_NextBombCount, false, "");
     const DescriptionValue second = Described(PercentageDamage.Value(), m_NextDamage, true, m_Units);
     ApplyDescriptionValues(&first, &second);

@@ -1,7 +1,7 @@
 #pragma once
-// An active card: Throws up to BombCount bombs, one at each of the tower's first targets, each dealing the tower's
-// damage x PercentageDamage within Range of where it lands. Refused (no mana spent) when there
-// is nothing to act on. Content of the card settings; used from its skill button in the run.
+// An active card: it throws up to BombCount bombs, one at each of the tower's first targets, each
+// dealing the tower's damage x PercentageDamage within Range of where it lands. Refused (no mana
+// spent) when the tower has no target. Content of the card settings; used from its skill button.
 
 #include "gameplay/skills/ActiveCard.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// An active card: Pushes every target of the tower back by Distance and deals each the tower's damage x
-// PercentageDamage. Refused (no mana spent) when there
-// is nothing to act on. Content of the card settings; used from its skill button in the run.
+// An active card: it pushes every target of the tower back by Distance and deals each the tower's
+// damage x PercentageDamage. Refused (no mana spent) when the tower has no target. Content of the
+// card settings; used from its skill button.
 
 #include "gameplay/skills/ActiveCard.h"
 

@@ -12,7 +12,8 @@ using Core::Stats::Effects::e_CalculationMethod;
 using Core::Stats::Effects::StatEffect;
 
 ActiveCardTemporaryStatBuff::ActiveCardTemporaryStatBuff(const CardRecord& record, CardSettings& settings)
-    : ActiveCard(record, settings), AffectedStat(record.AffectedStat), Amount(record.Amount), CalculationMethod(record.CalculationMethod), Unit(record.Unit), VFXType(record.VFXType)
+    : ActiveCard(record, settings), AffectedStat(record.AffectedStat), Amount(record.Amount),
+      CalculationMethod(record.CalculationMethod), Unit(record.Unit), VFXType(record.VFXType)
 {
 }
 

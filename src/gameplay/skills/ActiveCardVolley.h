@@ -1,7 +1,7 @@
 #pragma once
-// An active card: Drops an arrow from above on every living enemy within the tower's range x PercentageRange, each
-// with the tower's damage x PercentageDamage. Refused (no mana spent) when there
-// is nothing to act on. Content of the card settings; used from its skill button in the run.
+// An active card: it drops an arrow from above on every living enemy within the tower's range x
+// PercentageRange, each with the tower's damage x PercentageDamage. Refused (no mana spent) when no
+// enemy is in reach. Content of the card settings; used from its skill button.
 
 #include "gameplay/skills/ActiveCard.h"
 

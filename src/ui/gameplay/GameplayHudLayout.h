@@ -184,8 +184,8 @@ struct GameplayHudLayout {
 void Read(Eng::ContentReader& reader, GameplayHudLayout& layout);
 void Read(Eng::ContentReader& reader, ResultsPopupsLayout& layout);
 
-// contentDir/layouts/gameplay_hud.json, results_popups.json, skills_hud.json and boss_popups.json; empty on success, else the one
-// error line naming the file and the field.
+// contentDir/layouts/gameplay_hud.json, results_popups.json, skills_hud.json and boss_popups.json;
+// empty on success, else the one error line naming the file and the field.
 std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, GameplayHudLayout& layout);
 
 } // namespace Kav::Gameplay::GUI

@@ -39,11 +39,11 @@ void GUIPerkSelection::StartRoll(int32_t rolls, std::function<void(int32_t)> onC
 {
     // 1. Every reel draws from the one pool the popup prepared, so the draws stay distinct.
     const std::vector<Card*> perks = Metagame::PersistantData::GetCardSettings().GetRandomPerks(PERKS_PER_REEL);
-    for (int32_t i = 0; i < PERKS_PER_REEL; ++i) {
-        m_PerksCards[static_cast<std::size_t>(i)] = i < static_cast<int32_t>(perks.size()) ? perks[static_cast<std::size_t>(i)] : nullptr;
-        if (i < static_cast<int32_t>(m_Images.size()))
-            if (Eng::Image* image = m_Images[static_cast<std::size_t>(i)].Get())
-                image->SetSprite(m_PerksCards[static_cast<std::size_t>(i)] ? m_PerksCards[static_cast<std::size_t>(i)]->Icon : std::string());
+    for (std::size_t i = 0; i < m_PerksCards.size(); ++i) {
+        m_PerksCards[i] = i < perks.size() ? perks[i] : nullptr;
+        if (i < m_Images.size())
+            if (Eng::Image* image = m_Images[i].Get())
+                image->SetSprite(m_PerksCards[i] ? m_PerksCards[i]->Icon : std::string());
     }
 
     // 2.
