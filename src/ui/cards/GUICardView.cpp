@@ -82,6 +82,8 @@ void GUICardView::InitializeGUICardView()
         GUICard* view = content && m_Widgets.MakeCard ? m_Widgets.MakeCard(*content) : nullptr;
         if (!view)
             continue;
+        // Named by the card, so that tests and tools find it.
+        view->GetGameObject().SetName("Card" + card->GetCardID());
         m_AllCards.emplace_back(view);
         if (Eng::Button* button = view->GetButton())
             button->OnClick().Add([this, ref = Eng::Ref<GUICard>(view)] {
@@ -120,6 +122,7 @@ void GUICardView::AddCardEquipSlot()
     GUICardSlot* slot = content && m_Widgets.MakeSlot ? m_Widgets.MakeSlot(*content) : nullptr;
     if (!slot)
         return;
+    slot->GetGameObject().SetName("Slot" + std::to_string(m_AllCardSlots.size()));
     slot->InitializeGUICardSlot(static_cast<int32_t>(m_AllCardSlots.size()));
     m_AllCardSlots.emplace_back(slot);
     if (Eng::Button* button = slot->GetButton())
