@@ -233,6 +233,15 @@ void Card::UnequipCard()
     }
 }
 
+void Card::ForgetEquipSlot()
+{
+    if (m_AssignedEquipSlotIndex < 0)
+        return;
+    m_AssignedEquipSlotIndex = -1;
+    if (CardsData* saved = PlayerCloudData::Cards())
+        saved->SaveCardEquipSlotIndex(m_CardID, -1);
+}
+
 void Card::CheckAssignedEquipSlot()
 {
     if (m_AssignedEquipSlotIndex >= 0 && m_AssignedGUICard)

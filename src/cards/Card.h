@@ -97,6 +97,8 @@ public:
     // Equips the chain (stops at the first card already equipped) and saves the slot.
     void EquipCard(int32_t slotIndex);
     void UnequipCard();
+    // Drops a saved slot that the card cannot take (not owned here, or taken by another card).
+    void ForgetEquipSlot();
     // Asks the view to put the card into its saved slot, if it has one.
     void CheckAssignedEquipSlot();
     // Stores the mark under the id followed by CARD_NEW_ADD and recounts the menu's card badge.

@@ -67,6 +67,28 @@ void CardSettings::InitializeCardSettings()
     const CardsData* saved = PlayerCloudData::Cards();
     OwnedCardEquipSlots = std::clamp(saved ? saved->OwnedEquipSlots : 1, 1, std::max(MaxCardEquipSlots, 1));
     CurrentEquipSlotPrice = PriceAt(CardEquipSlotPrice, OwnedCardEquipSlots - 1);
+
+    // 6. In the menu the tower stats were just cleared: the saved slots are equipped again, so their
+    // effects hold whether or not a card screen is built. A slot this device does not own, or a slot
+    // already taken (a cloud copy from another device), leaves the card unequipped.
+    if (PersistantData::GameState() == e_GameState::Menu)
+        EquipSavedSlots();
+}
+
+void CardSettings::EquipSavedSlots()
+{
+    std::vector<bool> taken(static_cast<std::size_t>(OwnedCardEquipSlots), false);
+    for (const auto& card : AllCards) {
+        const int32_t slot = card->AssignedEquipSlotIndex();
+        if (slot < 0 || card->IsEquipped())
+            continue;
+        if (!card->IsUnlocked() || slot >= OwnedCardEquipSlots || taken[static_cast<std::size_t>(slot)]) {
+            card->ForgetEquipSlot();
+            continue;
+        }
+        taken[static_cast<std::size_t>(slot)] = true;
+        card->EquipCard(slot);
+    }
 }
 
 void CardSettings::AddCardEquipSlot()

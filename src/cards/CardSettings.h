@@ -96,6 +96,8 @@ public:
     std::vector<std::string> GetCardIds() const;
 
 private:
+    void EquipSavedSlots();
+
     std::vector<Card*> m_PerkList;
 };
 
