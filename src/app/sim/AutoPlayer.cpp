@@ -1,5 +1,7 @@
 #include "app/sim/AutoPlayer.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "gameplay/drops/DroppedItem.h"
@@ -9,11 +11,8 @@
 #include "gameplay/towers/Tower.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/state/PersistantData.h"
-#include "gameplay/skills/ActiveCardBomb.h"
 #include "gameplay/skills/ActiveCardPushBack.h"
 #include "gameplay/skills/ActiveCardReflectAbsorb.h"
-#include "gameplay/skills/ActiveCardTemporaryStatBuff.h"
-#include "gameplay/skills/ActiveCardVolley.h"
 #include "gameplay/skills/ActiveCardsManager.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/gameplay/boss/GUIBossDefeatedPopup.h"
@@ -109,8 +108,16 @@ void AutoPlayer::UseSkills()
     if (const Gameplay::Enemies::EnemyManager* enemies = Gameplay::Enemies::EnemyManager::Instance)
         boss = enemies->IsBossOnLevel(Gameplay::GameplayManager::Instance->CurrentLevel());
     const bool crowd = targets >= CROWD_SIZE || (boss && targets > 0);
+    // The defences first, so that a low tower does not spend its mana on bombs.
+    std::vector<ActiveCard*> order;
+    for (ActiveCard* card : skills->Cards())
+        if (dynamic_cast<ActiveCardReflectAbsorb*>(card) || dynamic_cast<ActiveCardPushBack*>(card))
+            order.push_back(card);
+    for (ActiveCard* card : skills->Cards())
+        if (std::find(order.begin(), order.end(), card) == order.end())
+            order.push_back(card);
     bool used = false;
-    for (ActiveCard* card : skills->Cards()) {
+    for (ActiveCard* card : order) {
         if (card->IsOnDuration() || card->IsOnCooldown() || tower->CurrentMana() < card->ManaCost.Value())
             continue;
         bool helps = false;
@@ -118,8 +125,7 @@ void AutoPlayer::UseSkills()
             helps = low && targets > 0;
         else if (dynamic_cast<ActiveCardPushBack*>(card))
             helps = (low && targets > 0) || targets >= CROWD_SIZE;
-        else if (dynamic_cast<ActiveCardBomb*>(card) || dynamic_cast<ActiveCardVolley*>(card) ||
-                 dynamic_cast<ActiveCardTemporaryStatBuff*>(card))
+        else
             helps = crowd;
         if (!helps)
             continue;

@@ -374,6 +374,8 @@ private:
         Eng::Image& stats = ImageWidget(popup, "Stats", layout.Stats);
         stats.SetRaycastTarget(false);
         references.StatsTransform = &stats.GetTransform();
+        // Its texts do not follow the block's width: the block fades as it grows and shrinks.
+        stats.GetGameObject().AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
         ImageWidget(stats.GetGameObject(), "ExpIcon", layout.ExpIcon).SetRaycastTarget(false);
         references.ExpValueText = &TextWidget(stats.GetGameObject(), "Exp", layout.ExpText, "0");
         ImageWidget(stats.GetGameObject(), "GoldIcon", layout.GoldIcon).SetRaycastTarget(false);

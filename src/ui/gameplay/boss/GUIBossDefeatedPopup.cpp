@@ -125,6 +125,14 @@ void GUIBossDefeatedPopup::ShowPopupWindow()
             .SetDelay(1.0f)
             .SetEase(Platform::e_Ease::OutQuad)
             .SetTarget(stats);
+        if (auto* group = stats->GetGameObject().GetComponent<Eng::CanvasGroup>()) {
+            tweens.KillByTarget(group);
+            group->SetAlpha(0.0f);
+            tweens.To([group] { return group->Alpha(); }, [group](float alpha) { group->SetAlpha(alpha); }, 1.0f,
+                      0.3f)
+                .SetDelay(1.0f)
+                .SetTarget(group);
+        }
     }
     const std::vector<GUIPerkSelection*> reels = PerkSelections();
     for (std::size_t i = 0; i < reels.size(); ++i) {
@@ -155,11 +163,13 @@ Eng::Sequence GUIBossDefeatedPopup::BossDefeatedSequence()
     co_await Eng::Wait(BANNER_SECONDS);
 
     // 2.
-    if (Eng::Transform* stats = m_StatsTransform.Get())
+    if (Eng::Transform* stats = m_StatsTransform.Get()) {
         tweens.To([stats] { return stats->LocalScale().x; },
                   [stats](float x) { stats->SetLocalScale({x, 1.0f, 1.0f}); }, 0.0f, 0.3f)
             .SetEase(Platform::e_Ease::OutQuad)
             .SetTarget(stats);
+        FadeCanvas(stats->GetGameObject().GetComponent<Eng::CanvasGroup>(), 0.0f, 0.3f);
+    }
     if (Eng::CanvasGroup* label = m_DefeatedLabelGroup.Get()) {
         Eng::Transform* transform = &label->GetTransform();
         const Eng::Vector3 end = m_LabelEndPos;
