@@ -18,8 +18,8 @@ namespace Kav::Metagame::Cards {
 namespace {
 
 constexpr std::string_view PASSIVE_HEADER = "<size=110%><color=orange>PASSIVE:</color>  </size>";
-constexpr std::string_view ACTIVE_HEADER =
-    "<size=110%><line-height=70%>\n\n</line-height><color=green>ACTIVE:</color>  </size>";
+// The screens' rich text has no line-height tag: the header is the passive one's in green.
+constexpr std::string_view ACTIVE_HEADER = "<size=110%><color=green>ACTIVE:</color>  </size>";
 
 std::string KeyOf(std::string_view cardID, std::string_view suffix)
 {
