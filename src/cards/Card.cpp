@@ -37,6 +37,13 @@ std::string GeneralFormat(double value)
     return text == "-0" ? "0" : text;
 }
 
+// The menu's card badge counts upgradable cards: every change of copies or level recounts it.
+void RecountBadge()
+{
+    if (GUI::GUIMenuManager::Instance)
+        GUI::GUIMenuManager::Instance->CheckCardPanelButtonInfoNumber();
+}
+
 void FireQuest(Quests::e_QuestTrigger trigger)
 {
     if (PersistantData::Instance)
@@ -152,6 +159,7 @@ void Card::UpgradeCard()
     }
     if (m_AssignedGUICard)
         m_AssignedGUICard->UpdateGUICard();
+    RecountBadge();
 }
 
 void Card::RaiseLevel(int32_t levels)
@@ -205,6 +213,7 @@ void Card::AddOwnedCards(int32_t count)
         saved->SaveOwnedCards(m_CardID, OwnedCards);
     if (m_AssignedGUICard)
         m_AssignedGUICard->UpdateGUICard();
+    RecountBadge();
 }
 
 void Card::EquipCard(int32_t slotIndex)
@@ -252,8 +261,7 @@ void Card::MarkCardAsNew(bool state)
 {
     m_IsCardNew = state;
     SaveSystem::SaveDataPP(KeyOf(m_CardID, CARD_NEW_ADD), state ? 1 : 0);
-    if (GUI::GUIMenuManager::Instance)
-        GUI::GUIMenuManager::Instance->CheckCardPanelButtonInfoNumber();
+    RecountBadge();
 }
 
 Core::RollTables::IRollable* Card::Roll(int32_t, std::vector<int32_t>*) { return this; }
