@@ -18,8 +18,8 @@ namespace Kav::Metagame::Cards {
 namespace {
 
 constexpr std::string_view PASSIVE_HEADER = "<size=110%><color=orange>PASSIVE:</color>  </size>";
-constexpr std::string_view ACTIVE_HEADER =
-    "<size=110%><line-height=70%>\n\n</line-height><color=green>ACTIVE:</color>  </size>";
+// The screens' rich text has no line-height tag: the header is the passive one's in green.
+constexpr std::string_view ACTIVE_HEADER = "<size=110%><color=green>ACTIVE:</color>  </size>";
 
 std::string KeyOf(std::string_view cardID, std::string_view suffix)
 {
@@ -35,6 +35,13 @@ std::string GeneralFormat(double value)
     std::snprintf(buffer, sizeof buffer, "%.7G", value);
     std::string text(buffer);
     return text == "-0" ? "0" : text;
+}
+
+// The menu's card badge counts upgradable cards: every change of copies or level recounts it.
+void RecountBadge()
+{
+    if (GUI::GUIMenuManager::Instance)
+        GUI::GUIMenuManager::Instance->CheckCardPanelButtonInfoNumber();
 }
 
 void FireQuest(Quests::e_QuestTrigger trigger)
@@ -152,6 +159,7 @@ void Card::UpgradeCard()
     }
     if (m_AssignedGUICard)
         m_AssignedGUICard->UpdateGUICard();
+    RecountBadge();
 }
 
 void Card::RaiseLevel(int32_t levels)
@@ -205,6 +213,7 @@ void Card::AddOwnedCards(int32_t count)
         saved->SaveOwnedCards(m_CardID, OwnedCards);
     if (m_AssignedGUICard)
         m_AssignedGUICard->UpdateGUICard();
+    RecountBadge();
 }
 
 void Card::EquipCard(int32_t slotIndex)
@@ -252,8 +261,7 @@ void Card::MarkCardAsNew(bool state)
 {
     m_IsCardNew = state;
     SaveSystem::SaveDataPP(KeyOf(m_CardID, CARD_NEW_ADD), state ? 1 : 0);
-    if (GUI::GUIMenuManager::Instance)
-        GUI::GUIMenuManager::Instance->CheckCardPanelButtonInfoNumber();
+    RecountBadge();
 }
 
 Core::RollTables::IRollable* Card::Roll(int32_t, std::vector<int32_t>*) { return this; }

@@ -42,6 +42,9 @@ using Metagame::Towers::UpgradeLock;
 
 namespace {
 
+// A card upgrade is bought only with this many times its price in hand.
+constexpr float CARD_UPGRADE_GOLD_FACTOR = 2.0f;
+
 // Page names of the panel's categories, in lock-type order (see UpgradePanelBuilder).
 constexpr std::array<const char*, UpgradeChoice::CATEGORY_COUNT> CATEGORY_PAGES = {"Offensive", "Defensive", "Money"};
 
@@ -180,15 +183,12 @@ void MenuPlayer::ManageCards()
         }
     }
 
-    // Equipped cards first: their upgrades reach the tower.
-    std::vector<Card*> order = cards.GetEquippedCards();
-    for (const auto& card : cards.AllCards)
-        if (!card->IsEquipped())
-            order.push_back(card.get());
-    for (Card* card : order) {
+    // Only equipped cards reach the tower; and a card upgrade must leave as much gold again for the
+    // tower's own upgrades, which are the cheaper power early on.
+    for (Card* card : cards.GetEquippedCards()) {
         for (int32_t guard = 0; guard < Metagame::Cards::CardSettings::MaxCardLevel; ++guard) {
             if (!card->IsUnlocked() || card->IsMaxed() || !card->UpgradeAvailable() ||
-                !PersistantData::GetPlayerData().HasEnoughGold(static_cast<float>(card->Price)))
+                Gold() < CARD_UPGRADE_GOLD_FACTOR * static_cast<float>(card->Price))
                 break;
             const float before = Gold();
             const int32_t level = card->Level;

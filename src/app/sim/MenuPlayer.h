@@ -8,9 +8,9 @@
 // chapter), else it presses the menu's Play and answers the super-speed offer that Play may open.
 //
 // Cards: every unlocked card that is not equipped goes into a free slot (rarest first, passive
-// before active on a tie), through the cards tab's views when the menu has them; then each unlocked
-// card that has the copies is upgraded while the gold lasts (equipped cards first), before the gold
-// goes to the tower's upgrades.
+// before active on a tie), through the cards tab's views when the menu has them; then each equipped
+// card that has the copies is upgraded while twice its price is in hand, before the gold goes to the
+// tower's upgrades.
 //
 // Upgrades: UpgradeChoice picks the row to save for, as in a run but on gold prices; the next lock
 // of a category competes with it at its price times LockWeight. The player buys while it can pay

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/audio/AudioManager.h"
+#include "metagame/state/PersistantData.h"
 #include "ui/cards/GUICardCountSlider.h"
 #include "ui/cards/GUICardSlot.h"
 #include "ui/cards/GUICardView.h"
@@ -29,7 +30,8 @@ std::size_t RarityIndex(int32_t rarity) { return static_cast<std::size_t>(std::c
 
 GUICard::~GUICard()
 {
-    if (m_OwnerCard && m_OwnerCard->GetAssignedGUICard() == this)
+    // At the engine's end the registry (and the cards it owns) may already be gone.
+    if (m_OwnerCard && Metagame::PersistantData::Instance && m_OwnerCard->GetAssignedGUICard() == this)
         m_OwnerCard->AssingGUICard(nullptr);
 }
 

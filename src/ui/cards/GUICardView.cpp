@@ -44,8 +44,10 @@ GUICardView::~GUICardView() = default;
 
 void GUICardView::OnDestroy()
 {
-    if (PersistantData::Instance)
-        PersistantData::GetPlayerData().Gems.RemoveCallback(m_GemListener);
+    // At the engine's end the registry (and the cards it owns) may already be gone.
+    if (!PersistantData::Instance)
+        return;
+    PersistantData::GetPlayerData().Gems.RemoveCallback(m_GemListener);
     for (const auto& card : m_AllCards)
         if (GUICard* live = card.Get())
             if (Metagame::Cards::Card* owner = live->GetOwnerCard(); owner && owner->GetAssignedGUICard() == live)

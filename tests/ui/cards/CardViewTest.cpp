@@ -145,6 +145,9 @@ TEST_F(CardViewTest, AChestUnlockWhileTheTabStandsMovesTheCardForwardWithItsNewM
     Tap(CardPath("StoneWalls"));
     EXPECT_FALSE(card.NewMarkShown());
     EXPECT_EQ(Menu()->CardsBadge(), 0);
+    CardOf("StoneWalls").AddOwnedCards(2);
+    EXPECT_EQ(Menu()->CardsBadge(), 1) << "copies enough for an upgrade";
+    EXPECT_TRUE(card.UpgradeMarkShown());
 }
 
 TEST_F(CardViewTest, InfoPopupUpgradesTheCardAndTheCelebrationShowsTheNextLevel)
