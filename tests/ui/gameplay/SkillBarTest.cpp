@@ -2,6 +2,7 @@
 // active cards, grey without mana, a flash when the mana first suffices, draining while the skill
 // runs and refilling while it cools down, and "No Targets" at most once a second.
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "ui/gameplay/SkillsHudFixture.h"
 #include "ui/gameplay/skills/GUIActiveCard.h"
@@ -130,6 +131,24 @@ TEST_F(SkillBarTest, NoTargetsIsShownAtMostOnceASecondAndCostsNothing)
     Advance(1.1);
     ASSERT_TRUE(Tap(FIRST_SKILL));
     EXPECT_EQ(Button(0).NoTargetTextsShown(), 2);
+}
+
+TEST_F(SkillBarTest, ASuperSpeedRunHidesTheSkillsUntilItsStartButtonFadesThemIn)
+{
+    auto& superSpeed = Content.Progression.SuperSpeedSettings;
+    superSpeed.OverrideUnlockedState(true);
+    superSpeed.SetupSuperSpeedData(Content.Progression, 1, 40.0f, 12.5f);
+    superSpeed.ActivateSuperSpeedUsage();
+    StartRunWithSkills({Volley()});
+    ASSERT_TRUE(Hud().StartButtonShown());
+    EXPECT_FALSE(Hud().ActiveCardsShown());
+    auto* bar = Widget<Eng::CanvasGroup>("GUIGameplay/Gameplay/ActiveCards");
+    EXPECT_FLOAT_EQ(bar->Alpha(), 0.0f);
+
+    ASSERT_TRUE(Tap("GUIGameplay/Gameplay/StartGameplay"));
+    EXPECT_TRUE(Hud().ActiveCardsShown());
+    Advance(0.3);
+    EXPECT_FLOAT_EQ(bar->Alpha(), 1.0f) << "faded in";
 }
 
 } // namespace
