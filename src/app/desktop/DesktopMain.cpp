@@ -23,7 +23,7 @@ const char* const SUMMARY = "Plays the game in a window, the mouse as the finger
 
 CommandLine MakeCommandLine()
 {
-    return CommandLine({
+    std::vector<Kav::App::OptionSpec> specs{
         {"seed", "N", "seed of the random generator (default: from the clock)"},
         {"data-dir", "DIR", "where the save lives (default: the user's data directory)"},
         {"content", "DIR", "the content folder (default: the content shipped with this build)"},
@@ -42,7 +42,10 @@ CommandLine MakeCommandLine()
         {"frame-times", "", "print the frame times when leaving"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
-    });
+    };
+    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
+        specs.insert(specs.end() - 2, std::move(option));
+    return CommandLine(std::move(specs));
 }
 
 int Fail(const std::string& line)
@@ -81,6 +84,7 @@ int main(int argc, char** argv)
         std::cout << "kav " << Kav::App::Version() << "\n";
         return 0;
     }
+    Kav::App::ApplyDeveloperOptions(options);
     if (options.Has("screenshot") && !options.Has("frames"))
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");

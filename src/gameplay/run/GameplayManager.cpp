@@ -1,5 +1,7 @@
 #include "gameplay/run/GameplayManager.h"
 
+#include "gameplay/skills/ActiveCardsManager.h"
+
 #include "core/systems/Rounding.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -101,6 +103,8 @@ void GameplayManager::Awake()
         tower->InitializeTower();
     if (GUI::GUIGameplayManager* hud = m_References.GUIGameplayManager.Get())
         hud->InitializeGUIGameplayManager();
+    if (Cards::ActiveCardsManager* skills = m_References.ActiveCardsManager.Get())
+        skills->InitializeActiveCardsManager();
     if (Enemies::EnemyManager* enemies = m_References.EnemyManager.Get())
         enemies->InitializeEnemyManager();
 

@@ -11,6 +11,7 @@
 #include "gameplay/towers/TowerStats.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
+#include "cards/CardsContent.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestContent.h"
@@ -56,6 +57,8 @@ struct RunContent {
     Metagame::AdSettings Ads;
     // content/quests.json: the quests the registry builds its quest settings from.
     Metagame::Quests::QuestContent Quests;
+    // content/cards.json: the card collection the registry builds its card settings from.
+    Metagame::Cards::CardsContent Cards;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

@@ -15,6 +15,7 @@
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/gameplay/GameplayHudBuilder.h"
+#include "gameplay/skills/ActiveCardsManager.h"
 #include "ui/upgrades/UpgradePanelBuilder.h"
 
 namespace Kav::Gameplay {
@@ -24,7 +25,7 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
     auto registry = engine.CreateGameObject("PersistantData")
                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
-    registry->SetAdSettings(content.Ads);
+    registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
 
     // Before every object that plays sounds, so that the clips are published when they awake.
@@ -44,6 +45,8 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     if (content.HudLayout && content.UpgradePanel)
         if (GUI::GUIGameplayManager* hud = references.GUIGameplayManager.Get())
             GUI::BuildUpgradePanel(engine, hud->GetTransform(), *content.UpgradePanel);
+    references.ActiveCardsManager =
+        engine.CreateGameObject("ActiveCardsManager")->AddComponent<Cards::ActiveCardsManager>();
     references.DelayStart = content.Gameplay.DelayStart;
 
     // The reach-level achievement is left to the controller: the registry that holds it may only

@@ -131,6 +131,12 @@ const Metagame::AdSettings& PersistantData::GetAdSettings()
     return Instance->m_AdSettings;
 }
 
+void PersistantData::SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards)
+{
+    m_AdSettings = adSettings;
+    m_CardSettings = std::make_unique<Cards::CardSettings>(cards);
+}
+
 void PersistantData::Awake()
 {
     if (Instance && Instance != this) {
@@ -200,6 +206,11 @@ void PersistantData::InitializePersistantData()
     StartUpTrace::Record("TowerStats.InitializeTowerStats");
     m_TowerStats->InitializeTowerStats();
     m_CardSettings->InitializeCardSettings();
+    // The daily draw offers card quests only to players who own such a card.
+    m_QuestSettings->HasActiveCard = [] { return Cards::CardSettings::HasActiveCard; };
+    m_QuestSettings->HasPassiveOrActiveCard = [] {
+        return Cards::CardSettings::HasPassiveCard || Cards::CardSettings::HasActiveCard;
+    };
     m_QuestSettings->InitializeQuestManager();
     StartUpTrace::Record("ProgressionSettings.InitializeProgressionSettings");
     m_ProgressionSettings->InitializeProgressionSettings();
@@ -287,7 +298,8 @@ void PersistantData::InstallSaveCatalogue() const
     catalogue.DefaultAdCapTime = m_AdSettings.DefualtAdCapTime;
     catalogue.IsABModeValid = [](std::string_view mode) { return KestrovaAbManager::IsABModeValid(mode); };
     catalogue.QuestIds = m_QuestIds;
-    // Cards and the earlier level system come with their settings.
+    catalogue.CardIds = m_CardSettings->GetCardIds();
+    // The earlier level system comes with its settings.
     PlayerCloudData::SetCatalogue(std::move(catalogue));
 }
 

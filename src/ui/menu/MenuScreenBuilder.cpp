@@ -11,6 +11,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "ui/cards/CardViewBuilder.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/chapters/GUIChapterProgressInfo.h"
 #include "ui/chapters/GUIChapterSelectionView.h"
@@ -97,6 +99,8 @@ public:
         widgets.LevelUnlockedPopup = chapters.LevelUnlockedPopup;
         widgets.SuperSpeedPopup = chapters.SuperSpeedPopup;
         widgets.SuperSpeedUnlockedPopup = chapters.SuperSpeedUnlockedPopup;
+        widgets.CardView = &Cards::BuildCardView(m_Engine, widgets.ViewGroups[Index(e_MenuViews::Cards)]->GetGameObject(),
+                                                 popups.GetGameObject(), m_Layout.CardView);
 
         QuestsUi quests = BuildQuestsUi(m_Engine, widgets.PlayViewGroup->GetGameObject(), popups.GetGameObject(),
                                         texts.GetGameObject(), m_Layout.QuestsPopup);
@@ -210,7 +214,6 @@ private:
         MessageView(store, m_Layout.Store);
         widgets.StoreKeysText = &Text(store, "Keys", m_Layout.StoreKeys);
         widgets.StoreSuperSpeedText = &Text(store, "SuperSpeed", m_Layout.StoreSuperSpeed);
-        MessageView(*objects[Index(e_MenuViews::Cards)], m_Layout.Cards);
         MessageView(*objects[Index(e_MenuViews::Locked)], m_Layout.Equipment);
 
         BuildPlayView(*objects[Index(e_MenuViews::Play)], widgets);

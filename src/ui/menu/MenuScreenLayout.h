@@ -11,6 +11,7 @@
 // content; BuildMenuScreen makes the widget tree from it. Plain data: it must outlive nothing but
 // the build. It uses the records of the other screens' layouts.
 
+#include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
@@ -105,6 +106,9 @@ struct MenuScreenLayout {
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
     QuestsPopupLayout QuestsPopup;
+    // content/layouts/cards_view.json: the cards tab (its words-only title and message stay as the
+    // fallback of a menu built without it).
+    Cards::CardViewLayout CardView;
 };
 
 // Every field required.
