@@ -12,6 +12,15 @@
 #include "metagame/data/PlayerCloudData.h"
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "cards/BoostersSettings.h"
+#include "metagame/ads/KestrovaAdManager.h"
+#include "metagame/shop/FreeRewards.h"
+#include "metagame/shop/MonetizationManager.h"
+#include "metagame/shop/ShopSettings.h"
+#include "ui/boosters/GUIBlessing.h"
+#include "ui/boosters/GUIBlessingsPopup.h"
+#include "ui/store/GUIConfirmPurchasePopup.h"
+#include "ui/store/GUIStoreView.h"
 #include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/menu/GUIMenuManager.h"
@@ -108,6 +117,14 @@ void MenuPlayer::BeginVisit()
     m_LocksBought = 0;
     m_PopupSteps = 0;
     m_PanelPurchases = 0;
+    m_EconomyDone = false;
+    m_EconomyActions = 0;
+    m_ChestsOpened = 0;
+    m_CardsUnlocked = 0;
+    m_FreeRewardsTaken = 0;
+    m_BlessingAdverts = 0;
+    m_ShopPurchases = 0;
+    m_AdvertWait = 0;
 }
 
 void MenuPlayer::Act(Eng::Engine& engine)
@@ -122,7 +139,13 @@ void MenuPlayer::Act(Eng::Engine& engine)
     }
     // The popup stands over the menu: the upgrades wait until it is stepped through.
     StepRewardPopup();
-    if (!m_PopupPending && !m_Spent) {
+    if (m_PopupPending)
+        return;
+    if (!m_EconomyDone) {
+        m_EconomyDone = !ActOnEconomy();
+        return;
+    }
+    if (!m_Spent) {
         BuyUpgrades(engine);
         m_Spent = true;
     }
@@ -142,6 +165,98 @@ void MenuPlayer::ClaimRewards()
             ++m_RewardsClaimed;
             m_RewardGold += Paid(Gold(), before);
         }
+}
+
+void MenuPlayer::OpenChest(std::size_t item)
+{
+    Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
+    const int32_t opened = shop.ChestsOpened();
+    const int32_t unlocked = shop.CardsUnlocked();
+    if (Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView) {
+        store->OnChestButton(item);
+        // Gems: the store asks first, as it would a finger.
+        if (Metagame::GUI::GUIConfirmPurchasePopup* confirm = store->ConfirmPopup(); confirm && shop.ChestsOpened() == opened)
+            confirm->OnBuyButton();
+    } else {
+        auto& chest = shop.ChestsItemData[item];
+        if (!chest.BuyShopItemWithKey(shop, chest.KeyType))
+            chest.BuyShopItem(shop);
+    }
+    m_ChestsOpened += shop.ChestsOpened() - opened;
+    m_CardsUnlocked += shop.CardsUnlocked() - unlocked;
+}
+
+bool MenuPlayer::ActOnEconomy()
+{
+    // A guard against an action that changes nothing.
+    constexpr int32_t MAX_ECONOMY_ACTIONS = 200;
+    constexpr int32_t ADVERT_WAIT_FRAMES = 30;
+    if (++m_EconomyActions > MAX_ECONOMY_ACTIONS)
+        return false;
+    // An advert asked for last frame completes on the main thread a frame or two later.
+    if (m_AdvertWait > 0) {
+        --m_AdvertWait;
+        return true;
+    }
+    Metagame::PlayerData& player = PersistantData::GetPlayerData();
+    Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
+
+    if (Metagame::Shop::FreeRewards* free = Metagame::MonetizationManager::FreeRewards;
+        free && free->FreeRewardsAvailable() && m_FreeRewardsTaken < Metagame::Shop::FreeRewards::c_FreeRewardsCount &&
+        Metagame::KestrovaAdManager::IsRewardedVideoAvailable()) {
+        free->ShowFreeRewardsAd();
+        ++m_FreeRewardsTaken;
+        m_AdvertWait = ADVERT_WAIT_FRAMES;
+        return true;
+    }
+
+    Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView;
+    if (Metagame::GUI::GUIBlessingsPopup* blessings = store ? store->BlessingsPopup() : nullptr;
+        blessings && Metagame::KestrovaAdManager::IsRewardedVideoAvailable()) {
+        Metagame::Towers::BoostersSettings& boosters = PersistantData::GetBoosterSettings();
+        const std::pair<Metagame::GUI::GUIBlessing*, Metagame::Towers::Booster*> panels[] = {
+            {blessings->ExpPanel(), &boosters.ExpBlessing.Booster},
+            {blessings->DamagePanelShown() ? blessings->DmgPanel() : nullptr, &boosters.DmgBlessing.Booster}};
+        for (const auto& [panel, booster] : panels) {
+            if (!panel || booster->IsActive())
+                continue;
+            panel->CheckCappedState();
+            if (panel->Capped())
+                continue;
+            panel->OnAdButton();
+            ++m_BlessingAdverts;
+            m_AdvertWait = ADVERT_WAIT_FRAMES;
+            return true;
+        }
+    }
+
+    for (std::size_t i = 0; i < shop.ChestsItemData.size(); ++i) {
+        const auto& item = shop.ChestsItemData[i];
+        const float keys = item.KeyType == Metagame::Shop::e_KeyType::SilverKey ? player.SmallKeys.Value : player.BigKeys.Value;
+        if (keys > 0.0f) {
+            OpenChest(i);
+            return true;
+        }
+    }
+
+    if (store && store->SuperSpeedShown() && !store->AdCapped() && Metagame::KestrovaAdManager::IsRewardedVideoAvailable() &&
+        player.SuperSpeed.Value < 1.0f) {
+        store->OnAdButton();
+        ++m_ShopPurchases;
+        m_AdvertWait = ADVERT_WAIT_FRAMES;
+        return true;
+    }
+
+    // The simple rule: a small chest for gems whenever the gems cover twice its price.
+    for (std::size_t i = 0; i < shop.ChestsItemData.size(); ++i) {
+        const auto& item = shop.ChestsItemData[i];
+        if (item.KeyType == Metagame::Shop::e_KeyType::SilverKey && player.Gems.Value >= 2.0f * static_cast<float>(item.GemPrice)) {
+            OpenChest(i);
+            ++m_ShopPurchases;
+            return true;
+        }
+    }
+    return false;
 }
 
 void MenuPlayer::StepRewardPopup()

@@ -11,6 +11,11 @@
 // of a category competes with it at its price times LockWeight. The player buys while it can pay
 // for the best of them and stops (saving its gold) when it cannot.
 //
+// The economy, before the upgrades and one action a frame (an advert completes a frame later):
+// every free reward, an advert for each blessing that has no time left, every chest a key opens,
+// the free super-speed charge, and, by a simple rule, a small chest for gems whenever the gems
+// cover twice its price. Adverts in the simulator are watched at once.
+//
 // The simulator calls Act after every frame of the menu scene; the player keeps no pointers across
 // frames. A visit lasts from the menu's load to the run's load.
 
@@ -64,12 +69,20 @@ public:
     int32_t PopupSteps() const { return m_PopupSteps; }
     // The next run was asked for with super speed.
     bool SuperSpeedUsed() const { return m_SuperSpeedUsed; }
+    int32_t ChestsOpened() const { return m_ChestsOpened; }
+    int32_t CardsUnlocked() const { return m_CardsUnlocked; }
+    int32_t FreeRewardsTaken() const { return m_FreeRewardsTaken; }
+    int32_t BlessingAdverts() const { return m_BlessingAdverts; }
+    int32_t ShopPurchases() const { return m_ShopPurchases; }
     // Purchases made by pressing the menu's upgrade panel (its rows and lock widgets) rather than
     // through the stat set.
     int32_t PanelPurchases() const { return m_PanelPurchases; }
 
 private:
     void ClaimRewards();
+    // One economy action; false when there is nothing (left) to do this visit.
+    bool ActOnEconomy();
+    void OpenChest(std::size_t item);
     void StepRewardPopup();
     void BuyUpgrades(Eng::Engine& engine);
     // One purchase through the panel, else the stat set; false when nothing was bought.
@@ -92,6 +105,14 @@ private:
     int32_t m_LocksBought = 0;
     int32_t m_PopupSteps = 0;
     int32_t m_PanelPurchases = 0;
+    bool m_EconomyDone = false;
+    int32_t m_EconomyActions = 0;
+    int32_t m_ChestsOpened = 0;
+    int32_t m_CardsUnlocked = 0;
+    int32_t m_FreeRewardsTaken = 0;
+    int32_t m_BlessingAdverts = 0;
+    int32_t m_ShopPurchases = 0;
+    int32_t m_AdvertWait = 0;
 };
 
 } // namespace Kav::App::Sim

@@ -88,7 +88,7 @@ bool Simulator::GoToRun()
                               std::to_string(static_cast<int>(MAX_MENU_GAME_SECONDS)) + " game seconds");
             return false;
         }
-        m_Engine->Tick(m_Settings.Step);
+        Step();
         if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX) {
             m_MenuPlayer.Act(*m_Engine);
             m_MenuPlayer.StartRun(*m_Engine);
@@ -99,9 +99,36 @@ bool Simulator::GoToRun()
     return true;
 }
 
+void Simulator::ObserveCurrencies()
+{
+    if (!Metagame::PersistantData::Instance)
+        return;
+    const Metagame::PlayerData& player = Metagame::PersistantData::GetPlayerData();
+    const Balances now{player.Gems.Value, player.SmallKeys.Value, player.BigKeys.Value, true};
+    if (m_Balances.Known) {
+        const auto count = [](float before, float after, int32_t& earned, int32_t& spent) {
+            const auto change = static_cast<int32_t>(std::lround(after - before));
+            (change > 0 ? earned : spent) += change > 0 ? change : -change;
+        };
+        count(m_Balances.Gems, now.Gems, m_Economy.GemsEarned, m_Economy.GemsSpent);
+        count(m_Balances.SmallKeys, now.SmallKeys, m_Economy.SmallKeysEarned, m_Economy.SmallKeysSpent);
+        count(m_Balances.BigKeys, now.BigKeys, m_Economy.BigKeysEarned, m_Economy.BigKeysSpent);
+    }
+    m_Balances = now;
+}
+
+void Simulator::Step()
+{
+    ObserveCurrencies();
+    m_Engine->Tick(m_Settings.Step);
+    ObserveCurrencies();
+}
+
 SimRunResult Simulator::PlayRun()
 {
     SimRunResult result;
+    ObserveCurrencies();
+    m_Economy = {};
     result.Run = ++m_RunsPlayed;
     m_Player.BeginRun();
     if (!GoToRun())
@@ -123,7 +150,7 @@ SimRunResult Simulator::PlayRun()
     int32_t lastChapterEnd = 0;
     bool firstFrame = true;
     while (m_Engine->Time() - gameStart < m_Settings.MaxGameSeconds) {
-        m_Engine->Tick(m_Settings.Step);
+        Step();
         if (m_Engine->ActiveScene() != Gameplay::RUN_SCENE_INDEX) {
             result.Finished = true;
             break;
@@ -168,7 +195,7 @@ SimRunResult Simulator::PlayRun()
         // The cap: back to the menu like a player who leaves, without the results.
         m_Engine->SetTimeScale(1.0f);
         m_Engine->LoadScene(Metagame::MENU_SCENE_INDEX);
-        m_Engine->Tick(m_Settings.Step);
+        Step();
     }
 
     result.GameSeconds = m_Engine->Time() - gameStart;
@@ -183,6 +210,13 @@ SimRunResult Simulator::PlayRun()
         m_Progress(result.Run, result.LevelReached, result.GameSeconds);
 
     VisitMenu(result.Menu);
+    ObserveCurrencies();
+    result.Economy = m_Economy;
+    result.Economy.ChestsOpened = m_MenuPlayer.ChestsOpened();
+    result.Economy.CardsUnlocked = m_MenuPlayer.CardsUnlocked();
+    result.Economy.FreeRewardsTaken = m_MenuPlayer.FreeRewardsTaken();
+    result.Economy.BlessingAdverts = m_MenuPlayer.BlessingAdverts();
+    result.Economy.ShopPurchases = m_MenuPlayer.ShopPurchases();
     return result;
 }
 
@@ -211,13 +245,15 @@ void Simulator::VisitMenu(SimMenuVisit& visit)
                               std::to_string(static_cast<int>(MAX_MENU_GAME_SECONDS)) + " game seconds");
             break;
         }
-        m_Engine->Tick(m_Settings.Step);
+        Step();
         // A save whose first run never reached its results (cut at the cap) is still fresh: the
         // menu's start-up sends it straight into the next run, which PlayRun plays.
         if (m_Engine->ActiveScene() == Gameplay::RUN_SCENE_INDEX)
             break;
-        if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX)
+        if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX) {
             m_MenuPlayer.Act(*m_Engine);
+            ObserveCurrencies();
+        }
     }
     RecordVisit(visit, start, wallStart);
 }

@@ -13,6 +13,7 @@
 #include "ui/upgrades/UpgradePanelLayout.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/shop/EconomyContent.h"
 
 #include <filesystem>
 #include <optional>
@@ -53,6 +54,9 @@ struct RunContent {
     std::optional<GUI::UpgradePanelLayout> UpgradePanel;
     // content/ad_settings.json: the advert caps the registry hands to the saved capped-ad records.
     Metagame::AdSettings Ads;
+    // content/shop.json, loaded by the host (LoadGameContent): the shop, free rewards and blessings.
+    // Empty in the tests' small content.
+    Metagame::Shop::EconomyContent Economy;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

@@ -22,9 +22,11 @@ namespace Kav::Gameplay {
 void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::AudioClips* audio)
 {
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
-    engine.CreateGameObject("PersistantData")
-        ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression)
-        ->SetAdSettings(content.Ads);
+    auto* registry = engine.CreateGameObject("PersistantData")
+                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings,
+                                                                  content.Progression);
+    registry->SetAdSettings(content.Ads);
+    registry->SetEconomyContent(content.Economy);
 
     // Before every object that plays sounds, so that the clips are published when they awake.
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, true);

@@ -40,6 +40,11 @@ class CardSettings;
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
+namespace Kav::Metagame::Shop {
+struct EconomyContent;
+class ShopSettings;
+class FreeRewards;
+} // namespace Kav::Metagame::Shop
 
 namespace Kav::Metagame {
 
@@ -90,6 +95,12 @@ public:
     // The advert cap defaults: the content handed over with SetAdSettings, else their defaults.
     static const Metagame::AdSettings& GetAdSettings();
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
+    // The shop, the free rewards and the blessings (content/shop.json), copied; without it the shop
+    // is empty and the blessings have no boosters.
+    void SetEconomyContent(const Shop::EconomyContent& economy);
+    static Shop::ShopSettings& GetShopSettings();
+    // The free-reward sets; the menu's MonetizationManager keeps the live copy.
+    static const Shop::FreeRewards& GetFreeRewardsContent();
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on
@@ -132,6 +143,8 @@ private:
     std::unique_ptr<Cards::CardSettings> m_CardSettings;
     std::unique_ptr<Quests::QuestSettings> m_QuestSettings;
     std::unique_ptr<Towers::BoostersSettings> m_BoosterSettings;
+    std::unique_ptr<Shop::ShopSettings> m_ShopSettings;
+    std::unique_ptr<Shop::FreeRewards> m_FreeRewards;
     std::unique_ptr<Metagame::SettingsManager> m_SettingsManager;
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;
     std::unique_ptr<Metagame::PlayerData> m_PlayerData;

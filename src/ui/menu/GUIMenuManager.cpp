@@ -34,6 +34,7 @@
 #include "ui/core/GUIScreenTransition.h"
 #include "ui/menu/GUIMenuPanelButton.h"
 #include "ui/rewards/GUIRewardPopup.h"
+#include "ui/store/GUIStoreView.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
 #include "ui/upgrades/GUIUpgradesView.h"
@@ -187,6 +188,9 @@ void GUIMenuManager::InitializeGUIMenuManager()
         upgrades->InitializeGUIUpgradesView();
     if (GUIChapterSelectionView* chapters = m_Widgets.ChapterSelectionView.Get())
         chapters->InitializeChapterSelectionView();
+    StoreView = m_Widgets.StoreView.Get();
+    if (StoreView && registry)
+        StoreView->InitializeStoreView();
 
     // 4.
     for (int32_t index = 0; index < MENU_VIEW_COUNT; ++index)
@@ -771,6 +775,7 @@ void GUIMenuManager::OnDestroy()
     if (Instance == this) {
         Instance = nullptr;
         RewardPopup = nullptr;
+        StoreView = nullptr;
         ChapterSelectionView = nullptr;
         SuperSpeedPopup = nullptr;
     }

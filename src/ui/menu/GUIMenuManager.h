@@ -64,6 +64,7 @@ class GUILevelUnlockedPopup;
 class GUIMenuPanelButton;
 class GUIPopupWindow;
 class GUIRewardPopup;
+class GUIStoreView;
 
 // The tabs in their left-to-right order, which decides the slide direction.
 enum class e_MenuViews : int32_t {
@@ -154,6 +155,8 @@ public:
         Eng::Ref<Eng::Image> ShineSuperSpeedButton;
         Eng::Ref<Gameplay::GUI::GUIUpgradesView> UpgradesView;
         Eng::Ref<GUIRewardPopup> RewardPopup;
+        // The store tab's screen (chests, packs, free rewards, blessings); may be missing.
+        Eng::Ref<GUIStoreView> StoreView;
         Eng::Ref<GUIChapterProgressInfo> ChapterProgressInfo;
         Eng::Ref<GUIChapterSelectionView> ChapterSelectionView;
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
@@ -171,6 +174,8 @@ public:
     static inline GUIMenuManager* Instance = nullptr;
     // Class-wide shortcuts, refreshed at every initialisation; nullptr while the menu has none.
     static inline GUIRewardPopup* RewardPopup = nullptr;
+    // The store tab's screen while the menu lives (the menu player presses through it).
+    static inline GUIStoreView* StoreView = nullptr;
     static inline GUIChapterSelectionView* ChapterSelectionView = nullptr;
     static inline GUISuperSpeedPopup* SuperSpeedPopup = nullptr;
 

@@ -98,7 +98,13 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadRewardPopupLayout(contentDir, layout.RewardPopup); !error.empty())
         return error;
-    return LoadChapterViewsLayout(contentDir, layout.ChapterViews);
+    if (std::string error = LoadChapterViewsLayout(contentDir, layout.ChapterViews); !error.empty())
+        return error;
+    StoreViewLayout store;
+    if (std::string error = LoadStoreViewLayout(contentDir, store); !error.empty())
+        return error;
+    layout.StoreView = std::move(store);
+    return {};
 }
 
 } // namespace Kav::Metagame::GUI

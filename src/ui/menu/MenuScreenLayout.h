@@ -11,12 +11,14 @@
 // content; BuildMenuScreen makes the widget tree from it. Plain data: it must outlive nothing but
 // the build. It uses the records of the other screens' layouts.
 
+#include "ui/store/StoreViewBuilder.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
 #include "ui/rewards/RewardPopupBuilder.h"
 
 #include <array>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -103,6 +105,8 @@ struct MenuScreenLayout {
     // From their own files.
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
+    // content/layouts/store_view.json: the store tab; without it the store shows its words only.
+    std::optional<StoreViewLayout> StoreView;
 };
 
 // Every field required.
