@@ -83,6 +83,12 @@ constexpr Entry LOOKS[] = {
     {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
     {"CloseButton", {e_SpriteShape::Close, RED_BUTTON}},
+    {"SmallChestIcon", {e_SpriteShape::Chest, {0.75f, 0.78f, 0.85f, 1.0f}}},
+    {"BigChestIcon", {e_SpriteShape::Chest, {0.95f, 0.7f, 0.15f, 1.0f}}},
+    {"AdvertIcon", {e_SpriteShape::Faster, {0.45f, 0.75f, 1.0f, 1.0f}}},
+    {"ExpBlessingIcon", {e_SpriteShape::Disc, {0.45f, 0.8f, 1.0f, 1.0f}}},
+    {"DmgBlessingIcon", {e_SpriteShape::Diamond, {1.0f, 0.45f, 0.35f, 1.0f}}},
+    {"BlessingFrame", {e_SpriteShape::Plain, {1.0f, 0.8f, 0.3f, 1.0f}}},
 };
 
 } // namespace

@@ -124,7 +124,6 @@ void MenuPlayer::BeginVisit()
     m_FreeRewardsTaken = 0;
     m_BlessingAdverts = 0;
     m_ShopPurchases = 0;
-    m_AdvertWait = 0;
 }
 
 void MenuPlayer::Act(Eng::Engine& engine)
@@ -142,7 +141,7 @@ void MenuPlayer::Act(Eng::Engine& engine)
     if (m_PopupPending)
         return;
     if (!m_EconomyDone) {
-        m_EconomyDone = !ActOnEconomy();
+        m_EconomyDone = !m_Settings.Economy || !ActOnEconomy();
         return;
     }
     if (!m_Spent) {
@@ -190,29 +189,22 @@ bool MenuPlayer::ActOnEconomy()
 {
     // A guard against an action that changes nothing.
     constexpr int32_t MAX_ECONOMY_ACTIONS = 200;
-    constexpr int32_t ADVERT_WAIT_FRAMES = 30;
     if (++m_EconomyActions > MAX_ECONOMY_ACTIONS)
         return false;
-    // An advert asked for last frame completes on the main thread a frame or two later.
-    if (m_AdvertWait > 0) {
-        --m_AdvertWait;
-        return true;
-    }
     Metagame::PlayerData& player = PersistantData::GetPlayerData();
     Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
 
+    // Adverts are watched at once here: the advert stand-in answers from its own thread, which
+    // would make the frame of the reward, and so the run, depend on the machine's timing.
     if (Metagame::Shop::FreeRewards* free = Metagame::MonetizationManager::FreeRewards;
-        free && free->FreeRewardsAvailable() && m_FreeRewardsTaken < Metagame::Shop::FreeRewards::c_FreeRewardsCount &&
-        Metagame::KestrovaAdManager::IsRewardedVideoAvailable()) {
-        free->ShowFreeRewardsAd();
+        free && free->FreeRewardsAvailable() && m_FreeRewardsTaken < Metagame::Shop::FreeRewards::c_FreeRewardsCount) {
+        free->OnFreeRewardAdFinished();
         ++m_FreeRewardsTaken;
-        m_AdvertWait = ADVERT_WAIT_FRAMES;
         return true;
     }
 
     Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView;
-    if (Metagame::GUI::GUIBlessingsPopup* blessings = store ? store->BlessingsPopup() : nullptr;
-        blessings && Metagame::KestrovaAdManager::IsRewardedVideoAvailable()) {
+    if (Metagame::GUI::GUIBlessingsPopup* blessings = store ? store->BlessingsPopup() : nullptr) {
         Metagame::Towers::BoostersSettings& boosters = PersistantData::GetBoosterSettings();
         const std::pair<Metagame::GUI::GUIBlessing*, Metagame::Towers::Booster*> panels[] = {
             {blessings->ExpPanel(), &boosters.ExpBlessing.Booster},
@@ -223,9 +215,13 @@ bool MenuPlayer::ActOnEconomy()
             panel->CheckCappedState();
             if (panel->Capped())
                 continue;
-            panel->OnAdButton();
+            // The press counts the view against the cap; the advert is watched at once.
+            Metagame::KestrovaAdManager::AddRewardedVideoCap(booster == &boosters.ExpBlessing.Booster
+                                                                 ? boosters.ExpBlessing.AdPlacementID
+                                                                 : boosters.DmgBlessing.AdPlacementID);
+            panel->AddTimeForAd();
+            panel->CheckCappedState();
             ++m_BlessingAdverts;
-            m_AdvertWait = ADVERT_WAIT_FRAMES;
             return true;
         }
     }
@@ -239,11 +235,12 @@ bool MenuPlayer::ActOnEconomy()
         }
     }
 
-    if (store && store->SuperSpeedShown() && !store->AdCapped() && Metagame::KestrovaAdManager::IsRewardedVideoAvailable() &&
-        player.SuperSpeed.Value < 1.0f) {
-        store->OnAdButton();
+    if (store && store->SuperSpeedShown() && !store->AdCapped() && player.SuperSpeed.Value < 1.0f &&
+        !shop.SuperSpeedsData.empty()) {
+        Metagame::KestrovaAdManager::AddRewardedVideoCap(Metagame::GUI::GUIStoreView::AD_PLACEMENT);
+        shop.SuperSpeedsData.front().BuyShopItemWithAd(shop);
+        store->RefreshStoreView();
         ++m_ShopPurchases;
-        m_AdvertWait = ADVERT_WAIT_FRAMES;
         return true;
     }
 

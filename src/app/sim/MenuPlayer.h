@@ -11,10 +11,11 @@
 // of a category competes with it at its price times LockWeight. The player buys while it can pay
 // for the best of them and stops (saving its gold) when it cannot.
 //
-// The economy, before the upgrades and one action a frame (an advert completes a frame later):
+// The economy, before the upgrades and one action a frame:
 // every free reward, an advert for each blessing that has no time left, every chest a key opens,
 // the free super-speed charge, and, by a simple rule, a small chest for gems whenever the gems
-// cover twice its price. Adverts in the simulator are watched at once.
+// cover twice its price. Adverts are watched at once: the reward is given in the frame of the press
+// (the cap counted as a press would), so that the run does not depend on the advert stand-in's thread.
 //
 // The simulator calls Act after every frame of the menu scene; the player keeps no pointers across
 // frames. A visit lasts from the menu's load to the run's load.
@@ -42,6 +43,8 @@ public:
         const Gameplay::GUI::UpgradePanelLayout* Panel = nullptr;
         // A lock is compared with the rows at its gold price times this.
         float LockWeight = 0.25f;
+        // Free rewards, blessings, chests and the shop; off, the visit claims and upgrades only.
+        bool Economy = true;
     };
 
     // Guards against an operation that takes the gold but changes nothing.
@@ -112,7 +115,6 @@ private:
     int32_t m_FreeRewardsTaken = 0;
     int32_t m_BlessingAdverts = 0;
     int32_t m_ShopPurchases = 0;
-    int32_t m_AdvertWait = 0;
 };
 
 } // namespace Kav::App::Sim

@@ -94,14 +94,17 @@ bool Simulator::GoToRun()
             m_MenuPlayer.StartRun(*m_Engine);
         }
     }
-    if (firstLaunch)
+    if (firstLaunch) {
         RecordVisit(m_FirstVisit, start, wallStart);
+        CollectEconomy();
+    }
     return true;
 }
 
 void Simulator::ObserveCurrencies()
 {
-    if (!Metagame::PersistantData::Instance)
+    // The balances count from the save's load on (the load itself is not income).
+    if (!Metagame::PersistantData::Instance || !Metagame::PlayerCloudData::Currencies())
         return;
     const Metagame::PlayerData& player = Metagame::PersistantData::GetPlayerData();
     const Balances now{player.Gems.Value, player.SmallKeys.Value, player.BigKeys.Value, true};
@@ -117,6 +120,16 @@ void Simulator::ObserveCurrencies()
     m_Balances = now;
 }
 
+void Simulator::CollectEconomy()
+{
+    ObserveCurrencies();
+    m_Economy.ChestsOpened += m_MenuPlayer.ChestsOpened();
+    m_Economy.CardsUnlocked += m_MenuPlayer.CardsUnlocked();
+    m_Economy.FreeRewardsTaken += m_MenuPlayer.FreeRewardsTaken();
+    m_Economy.BlessingAdverts += m_MenuPlayer.BlessingAdverts();
+    m_Economy.ShopPurchases += m_MenuPlayer.ShopPurchases();
+}
+
 void Simulator::Step()
 {
     ObserveCurrencies();
@@ -127,8 +140,6 @@ void Simulator::Step()
 SimRunResult Simulator::PlayRun()
 {
     SimRunResult result;
-    ObserveCurrencies();
-    m_Economy = {};
     result.Run = ++m_RunsPlayed;
     m_Player.BeginRun();
     if (!GoToRun())
@@ -210,13 +221,10 @@ SimRunResult Simulator::PlayRun()
         m_Progress(result.Run, result.LevelReached, result.GameSeconds);
 
     VisitMenu(result.Menu);
-    ObserveCurrencies();
+    CollectEconomy();
+    // Run 1 also carries the menu before it (a returning player's first visit).
     result.Economy = m_Economy;
-    result.Economy.ChestsOpened = m_MenuPlayer.ChestsOpened();
-    result.Economy.CardsUnlocked = m_MenuPlayer.CardsUnlocked();
-    result.Economy.FreeRewardsTaken = m_MenuPlayer.FreeRewardsTaken();
-    result.Economy.BlessingAdverts = m_MenuPlayer.BlessingAdverts();
-    result.Economy.ShopPurchases = m_MenuPlayer.ShopPurchases();
+    m_Economy = {};
     return result;
 }
 

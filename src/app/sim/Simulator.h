@@ -83,6 +83,8 @@ private:
     // One frame, with the currency balances watched before and after it.
     void Step();
     void ObserveCurrencies();
+    // Adds the menu player's economy figures of the visit just ended.
+    void CollectEconomy();
 
     AutoPlayer m_Player;
     // The balances last seen and what came in and went out since the run began.

@@ -79,7 +79,8 @@ void GUIBlessing::InitializeBlessing(Towers::BlessingData& blessing, bool freeOf
 
 void GUIBlessing::Unsubscribe()
 {
-    if (m_Blessing)
+    // The booster belongs to the registry, which may have gone first at the engine's end.
+    if (m_Blessing && PersistantData::Instance)
         m_Blessing->Booster.UnsubscribeFromBoosterUpdate(m_UpdateListener);
     if (PersistantData::Instance && m_GemListener)
         PersistantData::GetPlayerData().Gems.RemoveCallback(m_GemListener);

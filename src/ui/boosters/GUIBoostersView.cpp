@@ -13,7 +13,7 @@ namespace Kav::Metagame::GUI {
 
 void GUIBooster::InitializeGUIBooster(Towers::Booster& booster, const Eng::Delegate<>& onTap)
 {
-    if (m_Booster)
+    if (m_Booster && PersistantData::Instance)
         m_Booster->UnsubscribeFromBoosterUpdate(m_Listener);
     m_Booster = &booster;
     if (Eng::Image* icon = m_Widgets.Icon.Get()) {
@@ -49,7 +49,8 @@ void GUIBooster::UpdateRemainingTime()
 
 void GUIBooster::OnDestroy()
 {
-    if (m_Booster)
+    // The booster belongs to the registry, which may have gone first at the engine's end.
+    if (m_Booster && PersistantData::Instance)
         m_Booster->UnsubscribeFromBoosterUpdate(m_Listener);
     m_Booster = nullptr;
 }
