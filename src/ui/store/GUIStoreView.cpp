@@ -111,7 +111,7 @@ void GUIStoreView::InitializeStoreView()
         Write(m_Widgets.SpeedPacks[i].Price, GemPrice(shop->SuperSpeedsData[i].GemPrice));
     }
     if (!shop->SuperSpeedsData.empty())
-        Write(m_Widgets.AdItem.Title, shop->SuperSpeedsData.front().Title());
+        Write(m_Widgets.AdItem.Title, "Free " + shop->SuperSpeedsData.front().Title());
     for (std::size_t i = 0; i < m_Widgets.Chests.size() && i < shop->ChestsItemData.size(); ++i) {
         Write(m_Widgets.Chests[i].Title, shop->ChestsItemData[i].Title());
         if (Eng::Image* icon = m_Widgets.Chests[i].Icon.Get(); icon && shop->ChestsItemData[i].Chest)
