@@ -70,7 +70,9 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
         return error;
     HandSharedCurves(content.Enemies, content.Progression);
 
-    return Eng::LoadContentFileInto(contentDir, Metagame::AD_SETTINGS_FILE, content.Ads);
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Metagame::AD_SETTINGS_FILE, content.Ads); !error.empty())
+        return error;
+    return Metagame::Cards::LoadCardsContent(contentDir, content.Cards);
 }
 
 std::string LoadChaptersText(std::string_view text, std::string_view fileName, const Enemies::EnemyContent& enemies,

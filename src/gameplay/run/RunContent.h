@@ -11,6 +11,7 @@
 #include "gameplay/towers/TowerStats.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
+#include "cards/CardsContent.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/shop/EconomyContent.h"
@@ -57,6 +58,8 @@ struct RunContent {
     // content/shop.json, loaded by the host (LoadGameContent): the shop, free rewards and blessings.
     // Empty in the tests' small content.
     Metagame::Shop::EconomyContent Economy;
+    // content/cards.json: the card collection the registry builds its card settings from.
+    Metagame::Cards::CardsContent Cards;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

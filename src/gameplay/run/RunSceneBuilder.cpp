@@ -25,7 +25,7 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     auto* registry = engine.CreateGameObject("PersistantData")
                          ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings,
                                                                   content.Progression);
-    registry->SetAdSettings(content.Ads);
+    registry->SetContent(content.Ads, content.Cards);
     registry->SetEconomyContent(content.Economy);
 
     // Before every object that plays sounds, so that the clips are published when they awake.

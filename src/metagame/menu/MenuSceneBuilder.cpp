@@ -44,8 +44,9 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
 {
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
     auto* registry = engine.CreateGameObject("PersistantData")
-                         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
-    registry->SetAdSettings(content.Ads);
+                         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings,
+                                                                  content.Progression);
+    registry->SetContent(content.Ads, content.Cards);
     registry->SetEconomyContent(content.Economy);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
     engine.CreateGameObject("SwipeSystem")

@@ -9,6 +9,8 @@
 #include "metagame/shop/ShopSettings.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace Kav::Metagame::Shop {
@@ -24,5 +26,9 @@ struct EconomyContent {
 void Read(Eng::ContentReader& reader, EconomyContent& content);
 
 Eng::ContentResult<EconomyContent> LoadEconomyContent(const std::filesystem::path& contentDir);
+
+// The one error line ("content/shop.json: Shop.Chests[0].CardRollTable[2].Card: expected a card of
+// content/cards.json") when a chest names a card that the card content lacks; empty otherwise.
+std::string CheckChestCards(const EconomyContent& content, const std::function<bool(std::string_view)>& isCard);
 
 } // namespace Kav::Metagame::Shop

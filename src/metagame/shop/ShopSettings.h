@@ -5,6 +5,7 @@
 // copy (PersistantData::GetShopSettings), filled from content/shop.json; the store tab's items, the
 // free rewards and the menu player buy through it, on the main thread.
 
+#include "metagame/chests/CardCollectionAdapter.h"
 #include "metagame/chests/ChestCards.h"
 #include "metagame/chests/ChestSettings.h"
 
@@ -92,9 +93,9 @@ public:
     // The chest kinds; the chest items point at these.
     std::vector<Chests::ChestSettings> Chests;
 
-    // The card collection chests grant to; without one, cards become gold draws.
+    // The card collection chests grant to; the registry's cards unless another is set.
     void SetCards(Chests::IChestCards* cards) { m_Cards = cards; }
-    Chests::IChestCards& Cards() { return m_Cards ? *m_Cards : m_NoCards; }
+    Chests::IChestCards& Cards() { return m_Cards ? *m_Cards : m_RegistryCards; }
 
     // Pay and queue (no show): gold or super speed from the store, a card from a chest.
     void AddGoldFromPurchase(int32_t goldValue, const std::string& itemId);
@@ -117,7 +118,7 @@ private:
     void LinkChests();
 
     Chests::IChestCards* m_Cards = nullptr;
-    Chests::NoChestCards m_NoCards;
+    Chests::CardCollectionAdapter m_RegistryCards;
     int32_t m_ChestsOpened = 0;
     int32_t m_CardsUnlocked = 0;
 

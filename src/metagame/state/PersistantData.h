@@ -36,7 +36,8 @@ class QuestSettings;
 }
 namespace Kav::Metagame::Cards {
 class CardSettings;
-}
+struct CardsContent;
+} // namespace Kav::Metagame::Cards
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
@@ -101,6 +102,8 @@ public:
     static Shop::ShopSettings& GetShopSettings();
     // The free-reward sets; the menu's MonetizationManager keeps the live copy.
     static const Shop::FreeRewards& GetFreeRewardsContent();
+    // The advert caps and the card collection (built afresh from the content); call before Awake.
+    void SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards);
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on

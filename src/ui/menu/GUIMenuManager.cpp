@@ -37,6 +37,7 @@
 #include "ui/store/GUIStoreView.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 
 #include <algorithm>
@@ -191,6 +192,8 @@ void GUIMenuManager::InitializeGUIMenuManager()
     StoreView = m_Widgets.StoreView.Get();
     if (StoreView && registry)
         StoreView->InitializeStoreView();
+    if (Cards::GUICardView* cards = m_Widgets.CardView.Get(); cards && registry)
+        cards->InitializeGUICardView();
 
     // 4.
     for (int32_t index = 0; index < MENU_VIEW_COUNT; ++index)
@@ -665,7 +668,10 @@ void GUIMenuManager::ShowMenuView(e_MenuViews view, bool state, bool fromLeft)
 {
     if (!IsTabView(view))
         return;
-    // Showing or hiding the cards view first deselects its card, once the card views exist.
+    // Showing or hiding the cards view first deselects its card.
+    if (view == e_MenuViews::Cards)
+        if (Cards::GUICardView* cards = m_Widgets.CardView.Get())
+            cards->DeselectCurrentSelectedCard();
     if (GUIGroup* group = m_Widgets.ViewGroups[ViewIndex(view)].Get())
         group->ShowGroupSlideTransition(state, fromLeft, false);
 }
@@ -744,6 +750,8 @@ void GUIMenuManager::ActivateButtonsAfterTutorial()
 GUIRewardPopup* GUIMenuManager::GetRewardPopup() const { return m_Widgets.RewardPopup.Get(); }
 
 Gameplay::GUI::GUIUpgradesView* GUIMenuManager::UpgradesView() const { return m_Widgets.UpgradesView.Get(); }
+
+Cards::GUICardView* GUIMenuManager::CardView() const { return m_Widgets.CardView.Get(); }
 
 std::string GUIMenuManager::GetTextByRarity(int32_t rarity)
 {

@@ -56,6 +56,10 @@ class GUISuperSpeedPopup;
 class GUISuperSpeedUnlockedPopup;
 } // namespace Kav::Metagame
 
+namespace Kav::Metagame::GUI::Cards {
+class GUICardView;
+}
+
 namespace Kav::Metagame::GUI {
 
 class GUIChapterProgressInfo;
@@ -162,6 +166,7 @@ public:
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
         Eng::Ref<GUISuperSpeedPopup> SuperSpeedPopup;
         Eng::Ref<GUISuperSpeedUnlockedPopup> SuperSpeedUnlockedPopup;
+        Eng::Ref<Cards::GUICardView> CardView;
         // By rarity: common, uncommon, rare, epic, legendary.
         std::array<Eng::Color, 5> RarityTextColors{};
         std::array<Eng::Color, 5> RarityBackgroundColors{};
@@ -257,6 +262,7 @@ public:
 
     GUIRewardPopup* GetRewardPopup() const;
     Gameplay::GUI::GUIUpgradesView* UpgradesView() const;
+    Cards::GUICardView* CardView() const;
 
     // The super-speed popup was offered in this process.
     static bool SuperSpeedShown() { return m_SuperSpeedShown; }

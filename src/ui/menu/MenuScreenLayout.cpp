@@ -104,7 +104,7 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
     if (std::string error = LoadStoreViewLayout(contentDir, store); !error.empty())
         return error;
     layout.StoreView = std::move(store);
-    return {};
+    return Cards::LoadCardViewLayout(contentDir, layout.CardView);
 }
 
 } // namespace Kav::Metagame::GUI

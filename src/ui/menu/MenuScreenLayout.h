@@ -12,6 +12,7 @@
 // the build. It uses the records of the other screens' layouts.
 
 #include "ui/store/StoreViewBuilder.h"
+#include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
@@ -107,6 +108,9 @@ struct MenuScreenLayout {
     ChapterViewsLayout ChapterViews;
     // content/layouts/store_view.json: the store tab; without it the store shows its words only.
     std::optional<StoreViewLayout> StoreView;
+    // content/layouts/cards_view.json: the cards tab (its words-only title and message stay as the
+    // fallback of a menu built without it).
+    Cards::CardViewLayout CardView;
 };
 
 // Every field required.
