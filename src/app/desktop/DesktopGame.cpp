@@ -16,6 +16,7 @@
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/store/GUIStoreView.h"
 
 #include <functional>
 #include <string_view>
@@ -55,9 +56,9 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
 }
 
 // "book" is not a tab: it presses the play tab's chapter card, which opens the chapter book.
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book"};
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book", "chest"};
 constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
-                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton"};
+                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton", "StoreTab"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)
@@ -188,6 +189,20 @@ bool DesktopGame::PressRunTab()
 
 bool DesktopGame::PressMenuTab()
 {
+    // "chest": the store tab, then, once its slide is over, the first chest item (a key opens it).
+    if (m_Settings.MenuTab == "chest") {
+        constexpr int CHEST_PRESS_DELAY_FRAMES = 60;
+        if (m_ChestFrames == 0) {
+            Eng::Button* tab = FindShownButton(*m_Engine, "StoreTab");
+            if (!tab || !PressButton(*m_Engine, *tab))
+                return false;
+        }
+        if (++m_ChestFrames < CHEST_PRESS_DELAY_FRAMES)
+            return false;
+        if (Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView)
+            store->OnChestButton(0);
+        return true;
+    }
     for (std::size_t i = 0; i < std::size(MENU_TAB_NAMES); ++i)
         if (MENU_TAB_NAMES[i] == m_Settings.MenuTab)
             if (Eng::Button* tab = FindShownButton(*m_Engine, MENU_TAB_BUTTONS[i]))
