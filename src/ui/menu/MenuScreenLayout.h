@@ -87,7 +87,6 @@ struct MenuScreenLayout {
     // The store view's read-outs of the keys and the super-speed charges.
     Gameplay::GUI::TextLayout StoreKeys;
     Gameplay::GUI::TextLayout StoreSuperSpeed;
-    MessageViewLayout Cards;
     MessageViewLayout Equipment;
     Gameplay::GUI::ButtonLayout SkipTutorialButton;
     // The negative messages' text box.
@@ -104,8 +103,7 @@ struct MenuScreenLayout {
     // From their own files.
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
-    // content/layouts/cards_view.json: the cards tab (its words-only title and message stay as the
-    // fallback of a menu built without it).
+    // content/layouts/cards_view.json: the cards tab.
     Cards::CardViewLayout CardView;
 };
 
