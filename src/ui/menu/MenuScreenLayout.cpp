@@ -77,7 +77,6 @@ void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
     reader.Required("Store", layout.Store, ReadMessageView);
     reader.Required("StoreKeys", layout.StoreKeys, ReadText);
     reader.Required("StoreSuperSpeed", layout.StoreSuperSpeed, ReadText);
-    reader.Required("Cards", layout.Cards, ReadMessageView);
     reader.Required("Equipment", layout.Equipment, ReadMessageView);
     reader.Required("SkipTutorialButton", layout.SkipTutorialButton, ReadButton);
     reader.Required("FloatingText", layout.FloatingText, ReadRect);

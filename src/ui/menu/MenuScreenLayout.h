@@ -90,7 +90,6 @@ struct MenuScreenLayout {
     // The store view's read-outs of the keys and the super-speed charges.
     Gameplay::GUI::TextLayout StoreKeys;
     Gameplay::GUI::TextLayout StoreSuperSpeed;
-    MessageViewLayout Cards;
     MessageViewLayout Equipment;
     Gameplay::GUI::ButtonLayout SkipTutorialButton;
     // The negative messages' text box.
@@ -110,8 +109,7 @@ struct MenuScreenLayout {
     QuestsPopupLayout QuestsPopup;
     // content/layouts/store_view.json: the store tab; without it the store shows its words only.
     std::optional<StoreViewLayout> StoreView;
-    // content/layouts/cards_view.json: the cards tab (its words-only title and message stay as the
-    // fallback of a menu built without it).
+    // content/layouts/cards_view.json: the cards tab.
     Cards::CardViewLayout CardView;
 };
 
