@@ -34,6 +34,8 @@ public:
     // How far from the touched coin a tap picks up coins.
     static constexpr float TAP_RADIUS_F = 2.0f;
     static constexpr double TAP_INTERVAL_REAL_SECONDS = 0.25;
+    // A frame buys at most this many upgrades: whatever the price curves, a frame ends.
+    static constexpr int32_t MAX_UPGRADES_PER_FRAME = 256;
 
     explicit AutoPlayer(Settings settings) : m_Settings(settings), m_Choice(settings.Panel) {}
 

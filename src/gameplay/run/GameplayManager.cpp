@@ -1,6 +1,7 @@
 #include "gameplay/run/GameplayManager.h"
 
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "gameplay/audio/AudioClips.h"
@@ -49,7 +50,7 @@ std::string PlainDecimal(float value)
     return std::string(buffer, result.ptr);
 }
 
-int32_t RoundToInt(float value) { return static_cast<int32_t>(RoundHalfEven(value)); }
+int32_t RoundToInt(float value) { return Core::Systems::RoundToInt32(value); }
 
 Metagame::Towers::TowerStats& Stats() { return PersistantData::GetTowerStats(); }
 
