@@ -3,6 +3,7 @@
 // mouse as the finger.
 
 #include "app/desktop/DesktopApp.h"
+#include "app/host/CloudSetup.h"
 #include "app/host/KitServices.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
@@ -22,7 +23,7 @@ const char* const SUMMARY = "Plays the game in a window, the mouse as the finger
 
 CommandLine MakeCommandLine()
 {
-    return CommandLine({
+    std::vector<Kav::App::OptionSpec> specs({
         {"seed", "N", "seed of the random generator (default: from the clock)"},
         {"data-dir", "DIR", "where the save lives (default: the user's data directory)"},
         {"content", "DIR", "the content folder (default: the content shipped with this build)"},
@@ -40,6 +41,9 @@ CommandLine MakeCommandLine()
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
     });
+    for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
+        specs.push_back(std::move(spec));
+    return CommandLine(std::move(specs));
 }
 
 int Fail(const std::string& line)
@@ -96,6 +100,8 @@ int main(int argc, char** argv)
         return Fail(error);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Interactive);
+    if (std::string cloudError = Kav::App::ApplyCloudOptions(options, dataDir, *save); !cloudError.empty())
+        return Usage(options, cloudError);
 
     Kav::App::Desktop::DesktopApp::Settings settings;
     settings.Game.Seed = seed >= 0 ? static_cast<uint32_t>(seed)

@@ -83,6 +83,11 @@ constexpr Entry LOOKS[] = {
     {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
     {"CloseButton", {e_SpriteShape::Close, RED_BUTTON}},
+    {"SettingsButton", {e_SpriteShape::Disc, {0.45f, 0.5f, 0.62f, 1.0f}}},
+    {"ToggleSwitch", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ToggleHandle", {e_SpriteShape::Disc, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"KeypadKey", {e_SpriteShape::Panel, {0.3f, 0.34f, 0.46f, 1.0f}}},
+    {"SaveInfoFrame", {e_SpriteShape::Panel, {0.24f, 0.27f, 0.37f, 1.0f}}},
 };
 
 } // namespace

@@ -98,7 +98,11 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadRewardPopupLayout(contentDir, layout.RewardPopup); !error.empty())
         return error;
-    return LoadChapterViewsLayout(contentDir, layout.ChapterViews);
+    if (std::string error = LoadChapterViewsLayout(contentDir, layout.ChapterViews); !error.empty())
+        return error;
+    if (std::string error = LoadSettingsPopupLayout(contentDir, layout.SettingsPopup); !error.empty())
+        return error;
+    return LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup);
 }
 
 } // namespace Kav::Metagame::GUI

@@ -14,7 +14,9 @@
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
+#include "ui/cloud/SaveConflictPopupBuilder.h"
 #include "ui/rewards/RewardPopupBuilder.h"
+#include "ui/settings/SettingsPopupBuilder.h"
 
 #include <array>
 #include <filesystem>
@@ -103,6 +105,8 @@ struct MenuScreenLayout {
     // From their own files.
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
+    SettingsPopupLayout SettingsPopup;
+    SaveConflictPopupLayout SaveConflictPopup;
 };
 
 // Every field required.
