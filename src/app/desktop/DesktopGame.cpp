@@ -55,9 +55,10 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
 }
 
 // "book" is not a tab: it presses the play tab's chapter card, which opens the chapter book.
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book"};
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book", "settings"};
 constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
-                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton"};
+                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton",
+                                                 "SettingsButton"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)

@@ -35,7 +35,12 @@ std::string GUISaveInfo::PlayTimeText(int32_t seconds)
     const int32_t shown = std::max(seconds, 0);
     if (shown == 0)
         return "0s";
-    return Core::Systems::TimeSystem::GetTimeStringFromSeconds(shown, true, true, shown < SECONDS_PER_HOUR, false);
+    std::string text =
+        Core::Systems::TimeSystem::GetTimeStringFromSeconds(shown, true, true, shown < SECONDS_PER_HOUR, false);
+    // Without its seconds the duration text ends in the minutes' separating blank.
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
 }
 
 void GUISaveInfo::SetupSaveInfo(const BasicSaveData& saveData)

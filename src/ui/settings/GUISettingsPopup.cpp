@@ -110,7 +110,13 @@ void GUISettingsPopup::LoadGameServicesStates()
 {
     using Cloud::ServicesManager;
     std::string version = "Game Version: ";
-    version += KestrovaHelper::OsPlatform::HasOs() ? KestrovaHelper::OsPlatform::Os().ApplicationVersion() : "?";
+#ifdef KAV_GAME_VERSION
+    constexpr const char* BUILD_VERSION = KAV_GAME_VERSION;
+#else
+    constexpr const char* BUILD_VERSION = "?";
+#endif
+    version += KestrovaHelper::OsPlatform::HasOs() ? KestrovaHelper::OsPlatform::Os().ApplicationVersion()
+                                                   : std::string(BUILD_VERSION);
     if (ServicesManager::CloudEnabled)
         version += "\nUser: " + ServicesManager::UserID;
     if (Eng::Text* text = m_GameVersion.Get())

@@ -139,7 +139,9 @@ SettingsPopupParts BuildSettingsPopup(Eng::Engine& engine, Eng::GameObject& butt
         key.Image.Rect.Position = {key.Image.Rect.Position.x + column * layout.KeyStep.x,
                                    key.Image.Rect.Position.y - row * layout.KeyStep.y};
         key.Text = std::string(1, layout.KeyCharacters[i]);
-        widgets.Keys.push_back(&CreateLayoutButton(engine, keypad, "Key " + key.Text, key));
+        // '/' separates the parts of an object's path, so that key's object is named in words.
+        const std::string keyName = key.Text == "/" ? "Slash" : key.Text;
+        widgets.Keys.push_back(&CreateLayoutButton(engine, keypad, "Key " + keyName, key));
         widgets.KeyCharacters.push_back(layout.KeyCharacters[i]);
     }
     widgets.DeleteKey = &CreateLayoutButton(engine, keypad, "DeleteKey", layout.DeleteKey);
