@@ -12,6 +12,7 @@
 #include "gameplay/towers/TowerStats.h"
 #include "kit/facade/KitReset.h"
 #include "kit/facade/Ravelkit.h"
+#include "kit/privacy/PrivacyHelper.h"
 #include "metagame/ab/KestrovaAbManager.h"
 #include "metagame/ads/KestrovaAdManager.h"
 #include "metagame/analytics/AnalyticsManager.h"
@@ -260,8 +261,12 @@ Eng::Sequence PersistantData::SecondTick()
 {
     co_await Eng::WaitReal(SECOND_TICK_SECONDS);
     while (true) {
-        // The kit's start-up ends after its consent page: the privacy flow is over.
-        if (!s_PrivacyInitialized && Kestrova::Ravelkit::IsRunning())
+        // The privacy flow is over once the kit's start-up has passed its consent page, or the
+        // consent is answered (or not asked for in this region).
+        if (!s_PrivacyInitialized &&
+            (Kestrova::Ravelkit::IsRunning() ||
+             (KestrovaHelper::PrivacyHelper::IsInitialised() &&
+              (!KestrovaHelper::PrivacyHelper::GdprApplicable() || KestrovaHelper::PrivacyHelper::GdprComplete()))))
             SetPrivacyInitialized();
         s_OnSecondTick.Invoke();
         if (s_GameState == e_GameState::Menu) {
