@@ -12,9 +12,9 @@
 // the build. It uses the records of the other screens' layouts.
 
 #include "ui/chapters/ChapterViewsBuilder.h"
+#include "ui/cloud/SaveConflictPopupBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
-#include "ui/cloud/SaveConflictPopupBuilder.h"
 #include "ui/rewards/RewardPopupBuilder.h"
 #include "ui/settings/SettingsPopupBuilder.h"
 
