@@ -35,9 +35,9 @@ void GUISaveConflictPopup::InitializeSaveConflictPopup()
 
 void GUISaveConflictPopup::OnDestroy()
 {
+    // An unanswered wait stays unanswered: neither copy overwrites the other without a choice (the
+    // synchronisation then keeps uploads off for the rest of the process).
     Cloud::ServicesManager::ClearSaveConflictPopup(this);
-    // An unanswered wait ends with the device copy: nothing is replaced without a choice.
-    m_Choice.SetResult(false);
 }
 
 void GUISaveConflictPopup::ShowPopupWindow()
