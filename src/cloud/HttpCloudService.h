@@ -1,6 +1,6 @@
 #pragma once
-// The cloud save service over HTTP (the kav-cloud JSON API): every call is sent by a small pool
-// of worker threads and answers with a Task; the answer is read on the worker and handed to the
+// The cloud save service over HTTP (the kav-cloud JSON API): every call is sent by a worker thread,
+// in order, and answers with a Task; the answer is read on the worker and handed to the
 // main thread through the kit's execution queue, so a frame never waits for the network. Each
 // request has connect and read time-outs; no answer is an error of the third kind marked
 // unreachable. The session token lives only in memory and is never logged. Created by the host
@@ -20,7 +20,9 @@ public:
         std::string BaseUrl;
         double ConnectTimeoutSeconds = 3.0;
         double ReadTimeoutSeconds = 10.0;
-        int Workers = 2;
+        // One worker keeps the requests in the order they were made: two saves of one section
+        // never overtake each other on their way to the server.
+        int Workers = 1;
     };
 
     // False when the address is not an http:// or https:// address with a host.

@@ -388,14 +388,16 @@ Eng::Sequence ServicesManager::RunPush()
     } running;
     // 2.
     PersistantData::SaveGameTime();
-    // 3. The slots may be replaced while a save waits, so each flag is looked up afresh.
+    // 3. The flag is cleared when the section's text is taken, not after the answer: a change
+    // made while the save waits sets it again, so the next push carries it (clearing it after the
+    // answer would lose that change). The slots may be replaced meanwhile: flags are looked up
+    // afresh.
     for (std::string_view key : PlayerCloudData::CLOUD_KEYS) {
-        const bool* changed = ChangedFlag(key);
+        bool* changed = ChangedFlag(key);
         if (!changed || !*changed)
             continue;
+        *changed = false;
         co_await ForceSaveObjectData(std::string(key), PlayerCloudData::ToCloudText(key));
-        if (bool* flag = ChangedFlag(key))
-            *flag = false;
     }
     // 4.
     PersistantData::CloudSaveSecondsCounter = 0;

@@ -366,4 +366,25 @@ TEST_F(ServicesManagerTest, PushesWaitWhileThePlayerChooses)
     EXPECT_TRUE(Service->SavedKeys.empty());
 }
 
+TEST_F(ServicesManagerTest, AChangeMadeWhileItsSaveWaitsGoesWithTheNextPush)
+{
+    SetLocalProgress(5, 600);
+    StartUp();
+    Service->SavedKeys.clear();
+    Service->Hold = true;
+    PlayerCloudData::Currencies()->SaveCurrency(CurrenciesData::e_CurrencyType::Gold, 10);
+    ServicesManager::PushDataToCloud();
+    Advance(0.1);
+    ASSERT_EQ(Service->HeldCount(), 1u);
+    PlayerCloudData::Currencies()->SaveCurrency(CurrenciesData::e_CurrencyType::Gold, 20);
+    Service->Hold = false;
+    Service->Release();
+    Advance(0.1);
+    ServicesManager::PushDataToCloud();
+    Advance(0.1);
+    // (The running time saved by each push changes the game section too.)
+    EXPECT_EQ(std::count(Service->SavedKeys.begin(), Service->SavedKeys.end(), "currencies"), 2);
+    EXPECT_NE(Service->Stored["currencies"].find("20"), std::string::npos);
+}
+
 } // namespace
