@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/ui/Button.h"
 #include "gameplay/towers/AdvancedStatTower.h"
 #include "gameplay/towers/TowerStats.h"
 #include "gameplay/towers/UpgradeLock.h"
@@ -15,6 +16,7 @@
 #include "metagame/quests/QuestSettings.h"
 #include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
+#include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/menu/GUIMenuManager.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
@@ -117,6 +119,10 @@ void MenuPlayer::Act(Eng::Engine& engine)
     // On a fresh save the menu's start-up goes straight into the first run: nothing to do here.
     if (!MenuReady(engine) || TutorialPhase() == Metagame::MetagameManager::TUTORIAL_PHASE_FIRST_RUN)
         return;
+    if (TutorialPhase() == Metagame::MetagameManager::TUTORIAL_PHASE_MENU) {
+        FollowMenuTutorial(engine);
+        return;
+    }
     if (!m_Claimed) {
         m_Claimed = true;
         ClaimRewards();
@@ -129,6 +135,24 @@ void MenuPlayer::Act(Eng::Engine& engine)
         BuyUpgrades(engine);
         m_Spent = true;
     }
+}
+
+void MenuPlayer::FollowMenuTutorial(Eng::Engine& engine)
+{
+    Eng::GameObject* object = engine.Find("MetagameTutorial");
+    auto* tutorial = object ? object->GetComponent<Metagame::Tutorial::MetagameTutorial>() : nullptr;
+    if (!tutorial)
+        return;
+    // The reward popup first: the tutorial waits for its collect button.
+    if (Metagame::GUI::GUIRewardPopup* popup = Metagame::GUI::GUIMenuManager::RewardPopup; popup && popup->HasRewards()) {
+        if (Eng::Button* collect = popup->GetWidgets().ContinueButton.Get())
+            collect->OnClick().Invoke();
+        else
+            popup->OnButtonContinue();
+        return;
+    }
+    if (Eng::Button* button = tutorial->CurrentButton(); button && button->IsInteractable())
+        button->OnClick().Invoke();
 }
 
 void MenuPlayer::ClaimRewards()

@@ -70,6 +70,8 @@ public:
     int32_t PanelPurchases() const { return m_PanelPurchases; }
 
 private:
+    // During the menu tutorial: presses what the tutorial points at, as a player would.
+    void FollowMenuTutorial(Eng::Engine& engine);
     void ClaimRewards();
     void ClaimQuests();
     void StepRewardPopup();

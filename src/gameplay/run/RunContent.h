@@ -13,7 +13,9 @@
 #include "ui/upgrades/UpgradePanelLayout.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/notifications/NotificationData.h"
 #include "metagame/quests/QuestContent.h"
+#include "ui/tutorial/TutorialContent.h"
 
 #include <filesystem>
 #include <optional>
@@ -56,6 +58,12 @@ struct RunContent {
     Metagame::AdSettings Ads;
     // content/quests.json: the quests the registry builds its quest settings from.
     Metagame::Quests::QuestContent Quests;
+    // content/tutorials.json and content/layouts/tutorial.json: the tutorials' steps and their
+    // spotlight; without them the tutorials keep their phases and timers but show nothing.
+    std::optional<Core::Tutorial::TutorialContent> Tutorials;
+    std::optional<Core::Tutorial::TutorialApertureLayout> TutorialLayout;
+    // content/notifications.json: the local reminders.
+    Metagame::NotificationsSettings Notifications;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

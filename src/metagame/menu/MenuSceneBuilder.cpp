@@ -47,6 +47,7 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
                         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
     registry->SetAdSettings(content.Ads);
     registry->SetQuestContent(content.Quests);
+    registry->SetNotificationsSettings(content.Notifications);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
     engine.CreateGameObject("SwipeSystem")
         ->AddComponent<Core::Systems::SwipeSystem>(core ? core->Swipe : Core::Systems::SwipeSettings{});
@@ -59,7 +60,10 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
                : engine.CreateGameObject(GUI::MENU_SCREEN_OBJECT_NAME)->AddComponent<GUI::GUIMenuManager>();
     references.Monetization = engine.CreateGameObject("MonetizationManager")->AddComponent<MonetizationManager>();
     references.MetagameTutorial =
-        engine.CreateGameObject("MetagameTutorial")->AddComponent<Tutorial::MetagameTutorial>();
+        engine.CreateGameObject("MetagameTutorial")
+            ->AddComponent<Tutorial::MetagameTutorial>(content.Tutorials ? &content.Tutorials->Metagame : nullptr,
+                                                       content.TutorialLayout ? &*content.TutorialLayout : nullptr,
+                                                       content.Tutorials ? content.Tutorials->FirstCard : std::string());
 
     engine.CreateGameObject("MetagameManager")->AddComponent<MetagameManager>(references);
 }

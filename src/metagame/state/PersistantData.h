@@ -49,6 +49,7 @@ namespace Kav::Metagame {
 class PlayerData;
 class SettingsManager;
 class NotificationsManager;
+struct NotificationsSettings;
 
 class PersistantData : public Eng::Behaviour {
 public:
@@ -95,6 +96,8 @@ public:
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
     // The quests of the content (content/quests.json); before the scene's start-up.
     void SetQuestContent(const Quests::QuestContent& content);
+    // The reminders of the content (content/notifications.json); before the scene's start-up.
+    void SetNotificationsSettings(const Metagame::NotificationsSettings& settings);
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on
@@ -119,6 +122,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
+    // Going to the background and quitting schedule the reminders; coming back clears shown ones.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     Eng::Sequence SecondTick();

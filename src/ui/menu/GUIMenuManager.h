@@ -259,6 +259,7 @@ public:
     void ActivateButtonsAfterTutorial();
 
     GUIRewardPopup* GetRewardPopup() const;
+    const Widgets& GetWidgets() const { return m_Widgets; }
     Gameplay::GUI::GUIUpgradesView* UpgradesView() const;
 
     // The super-speed popup was offered in this process.
