@@ -58,6 +58,16 @@ bool MenuReady(const Eng::Engine& engine)
 
 float Gold() { return PersistantData::GetPlayerData().Gold.Value; }
 
+int32_t PermanentLevels()
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    int32_t levels = 0;
+    for (int32_t stat = 0; stat < Metagame::Towers::UPGRADABLE_TOWER_STAT_COUNT; ++stat)
+        if (const AdvancedStatTower* upgradable = stats.GetUpgradableStat(static_cast<Metagame::Towers::e_TowerStats>(stat)))
+            levels += upgradable->Level();
+    return levels;
+}
+
 // Whole gold that left the balance between two readings (never negative).
 int32_t Paid(float before, float after) { return before > after ? static_cast<int32_t>(std::lround(before - after)) : 0; }
 
@@ -112,6 +122,7 @@ void MenuPlayer::BeginVisit()
     m_LocksBought = 0;
     m_PopupSteps = 0;
     m_PanelPurchases = 0;
+    m_TutorialGoldCounted = false;
 }
 
 void MenuPlayer::Act(Eng::Engine& engine)
@@ -151,8 +162,26 @@ void MenuPlayer::FollowMenuTutorial(Eng::Engine& engine)
             popup->OnButtonContinue();
         return;
     }
-    if (Eng::Button* button = tutorial->CurrentButton(); button && button->IsInteractable())
-        button->OnClick().Invoke();
+    Eng::Button* button = tutorial->CurrentButton();
+    if (!button || !button->IsInteractable())
+        return;
+    // What the tutorial's presses pay and buy counts in the visit's figures like the player's own.
+    if (!m_TutorialGoldCounted) {
+        m_TutorialGoldCounted = true;
+        m_RewardGold += static_cast<int32_t>(std::lround(tutorial->GoldGiven()));
+    }
+    const float goldBefore = Gold();
+    const int32_t levelsBefore = PermanentLevels();
+    button->OnClick().Invoke();
+    const int32_t paid = static_cast<int32_t>(std::lround(goldBefore - Gold()));
+    if (paid > 0)
+        m_GoldSpent += paid;
+    else if (paid < 0)
+        m_RewardGold -= paid;
+    if (const int32_t bought = PermanentLevels() - levelsBefore; bought > 0) {
+        m_UpgradesBought += bought;
+        m_PanelPurchases += bought;
+    }
 }
 
 void MenuPlayer::ClaimRewards()

@@ -97,6 +97,7 @@ private:
     int32_t m_LocksBought = 0;
     int32_t m_PopupSteps = 0;
     int32_t m_PanelPurchases = 0;
+    bool m_TutorialGoldCounted = false;
 };
 
 } // namespace Kav::App::Sim

@@ -87,8 +87,10 @@ void MetagameTutorial::InitializeMetagameTutorial()
             SetStepCallback([this] { OnUpgradesTab(); });
             ShowNextTutorialAfterTime(FIRST_STEP_DELAY_SECONDS);
             PlayerData& player = PersistantData::GetPlayerData();
-            if (!player.HasEnoughGold(TUTORIAL_GOLD))
+            if (!player.HasEnoughGold(TUTORIAL_GOLD)) {
                 player.AddGold(TUTORIAL_GOLD, e_GAItemType::Upgrades, "Tutorial");
+                m_GoldGiven += TUTORIAL_GOLD;
+            }
             AnalyticsManager::TutorialEvent(STEP_MENU_LOADED);
         } else {
             SetTutorialState(QUESTS_STEP);

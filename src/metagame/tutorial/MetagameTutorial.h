@@ -43,6 +43,8 @@ public:
     void InitializeMetagameTutorial();
     bool Started() const { return m_Started; }
     bool Finished() const { return m_Finished; }
+    // The gold the tutorial handed over for its upgrade step.
+    float GoldGiven() const { return m_GoldGiven; }
 
 protected:
     void OnDestroy() override;
@@ -85,6 +87,7 @@ private:
     Eng::Ref<Eng::Button> m_CollectRewardButton;
     Eng::Delegate<> m_CollectListener;
     void (MetagameTutorial::*m_OnCollect)() = nullptr;
+    float m_GoldGiven = 0.0f;
     bool m_Started = false;
     bool m_Finished = false;
 };
