@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/UiSystem.h"
+#include "metagame/notifications/LocalNotificationsManager.h"
+#include "vendors/notifications/DesktopNotifications.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -20,6 +22,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace Kav::App::Desktop {
@@ -31,6 +35,9 @@ constexpr const char* WINDOW_TITLE = "Kav";
 constexpr const char* TEXT_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float TEXT_FONT_PIXELS = 40.0f;
 constexpr uint8_t CLEAR_GREY = 24;
+// A window left without focus this long counts as the game gone to the background (the player
+// went to another program), as minimising does at once.
+constexpr double FOCUS_LOST_BACKGROUND_SECONDS = 5.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -189,9 +196,26 @@ int DesktopApp::Run()
     DesktopGame::Settings gameSettings = m_Settings.Game;
     gameSettings.ScreenWidth = static_cast<float>(screen.PixelWidth);
     gameSettings.ScreenHeight = static_cast<float>(screen.PixelHeight);
+    // Reminders through the desktop's notification daemon, shown while the game is in the background.
+    Vendors::DesktopNotifications notifications(WINDOW_TITLE);
+    Platform::ILocalNotifications* previousNotifications = Metagame::LocalNotificationsManager::SetService(&notifications);
+    struct RestoreNotifications {
+        Platform::ILocalNotifications* Previous;
+        ~RestoreNotifications() { Metagame::LocalNotificationsManager::SetService(Previous); }
+    } restoreNotifications{previousNotifications};
+
     DesktopGame game(m_Content, m_Save, gameSettings);
     Eng::Engine& engine = game.Engine();
     game.Launch();
+    // Minimised, or without focus for a while: the game is in the background.
+    bool inBackground = false;
+    std::optional<Clock::time_point> focusLostAt;
+    const auto setBackground = [&](bool background) {
+        if (background == inBackground)
+            return;
+        inBackground = background;
+        engine.NotifyApplicationPause(background);
+    };
 
     ImDrawList gameList(ImGui::GetDrawListSharedData());
     MouseFinger finger;
@@ -229,14 +253,18 @@ int DesktopApp::Run()
                     game.PressPlay();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focusLostAt.reset();
                     engine.NotifyApplicationFocus(true);
-                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    setBackground(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focusLostAt = Clock::now();
                     engine.NotifyApplicationFocus(false);
-                else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.NotifyApplicationPause(true);
-                else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.NotifyApplicationPause(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    setBackground(true);
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    setBackground(false);
+                }
                 break;
             default:
                 break;
@@ -264,6 +292,11 @@ int DesktopApp::Run()
             }
         }
         sound.Update(engine);
+        if (focusLostAt && Seconds(Clock::now() - *focusLostAt) >= FOCUS_LOST_BACKGROUND_SECONDS) {
+            focusLostAt.reset();
+            setBackground(true);
+        }
+        notifications.Update(engine.WallClock().UtcNow());
         if (engine.QuitRequested())
             running = false;
 
@@ -310,6 +343,13 @@ int DesktopApp::Run()
         }
         if (lastFrame)
             running = false;
+        // The 60-fps switch: the game's target frame rate caps the loop (the display may be faster).
+        if (!fixedFrames && engine.TargetFrameRate() > 0) {
+            const double budget = 1.0 / static_cast<double>(engine.TargetFrameRate());
+            const double used = Seconds(Clock::now() - frameStart);
+            if (used < budget)
+                std::this_thread::sleep_for(std::chrono::duration<double>(budget - used));
+        }
     }
     engine.NotifyApplicationQuit();
 

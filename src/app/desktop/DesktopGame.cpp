@@ -11,6 +11,9 @@
 #include "gameplay/run/RunSceneBuilder.h"
 #include "kit/facade/Ravelkit.h"
 #include "kit/privacy/PrivacyScreen.h"
+#include "engine/GameObject.h"
+#include "ui/rewards/GUIRewardPopup.h"
+#include "metagame/tutorial/MetagameTutorial.h"
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/state/MetagameManager.h"
 #include "ui/gameplay/GUIGameplayManager.h"
@@ -54,11 +57,13 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
-// "book" and "quests" are not tabs: they press the play tab's chapter card, which opens the chapter
-// book, and its quests button, which opens the quests popup.
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book", "quests"};
-constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",    "UpgradesTab",
-                                                 "EquipmentTab", "ChapterSelectionButton", "QuestsButton"};
+// "book", "quests" and "settings" are not tabs: they press the play tab's chapter card, which opens
+// the chapter book, its quests button, which opens the quests popup, and the settings button.
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards",    "play", "upgrades",
+                                               "equipment", "book", "quests", "settings"};
+constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
+                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton",
+                                                 "QuestsButton", "SettingsButton"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)
@@ -141,6 +146,8 @@ void DesktopGame::Tick(double realSeconds)
         m_MenuTabPressed = false;
     } else if (const Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance;
                menu && menu->IsInitialized()) {
+        if (m_Settings.AutoPlay)
+            FollowMenuTutorial();
         if (!m_Settings.MenuTab.empty() && !m_MenuTabPressed)
             m_MenuTabPressed = PressMenuTab();
         else if ((m_Settings.StartRun || m_Settings.AutoPlay) && !m_PlayPressed && !ConsentShowing())
@@ -161,6 +168,26 @@ void DesktopGame::Tick(double realSeconds)
     m_PlayerInRun = inRun;
     if (inRun && m_Settings.StressEnemies > 0)
         KeepStressEnemies();
+}
+
+void DesktopGame::FollowMenuTutorial()
+{
+    Eng::GameObject* object = m_Engine->Find("MetagameTutorial");
+    auto* tutorial = object ? object->GetComponent<Metagame::Tutorial::MetagameTutorial>() : nullptr;
+    if (!tutorial || !tutorial->Started() || tutorial->Finished())
+        return;
+    // A press every few frames, as a finger would.
+    if (m_ConsentWaitFrames > 0) {
+        --m_ConsentWaitFrames;
+        return;
+    }
+    Eng::Button* target = tutorial->CurrentButton();
+    if (Metagame::GUI::GUIRewardPopup* rewards = Metagame::GUI::GUIMenuManager::RewardPopup; rewards && rewards->HasRewards())
+        target = rewards->GetWidgets().ContinueButton.Get();
+    if (target && target->IsInteractable()) {
+        target->OnClick().Invoke();
+        m_ConsentWaitFrames = CONSENT_TAP_FRAMES;
+    }
 }
 
 bool DesktopGame::ConsentShowing() const

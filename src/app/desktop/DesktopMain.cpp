@@ -3,6 +3,7 @@
 // mouse as the finger.
 
 #include "app/desktop/DesktopApp.h"
+#include "app/host/CloudSetup.h"
 #include "app/host/KitServices.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
@@ -22,7 +23,7 @@ const char* const SUMMARY = "Plays the game in a window, the mouse as the finger
 
 CommandLine MakeCommandLine()
 {
-    return CommandLine({
+    std::vector<Kav::App::OptionSpec> specs({
         {"seed", "N", "seed of the random generator (default: from the clock)"},
         {"data-dir", "DIR", "where the save lives (default: the user's data directory)"},
         {"content", "DIR", "the content folder (default: the content shipped with this build)"},
@@ -31,7 +32,7 @@ CommandLine MakeCommandLine()
         {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
-        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup"},
+        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, settings the settings popup"},
         {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
@@ -40,6 +41,9 @@ CommandLine MakeCommandLine()
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
     });
+    for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
+        specs.push_back(std::move(spec));
+    return CommandLine(std::move(specs));
 }
 
 int Fail(const std::string& line)
@@ -80,7 +84,7 @@ int main(int argc, char** argv)
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");
     if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
-        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book or quests");
+        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests or settings");
     const std::string runTab = options.Value("run-tab").value_or("");
     if (!runTab.empty() && !Kav::App::Desktop::DesktopGame::IsRunTabName(runTab))
         return Usage(options, "--run-tab: expected offensive, defensive or money");
@@ -96,6 +100,8 @@ int main(int argc, char** argv)
         return Fail(error);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Interactive);
+    if (std::string cloudError = Kav::App::ApplyCloudOptions(options, dataDir, *save); !cloudError.empty())
+        return Usage(options, cloudError);
 
     Kav::App::Desktop::DesktopApp::Settings settings;
     settings.Game.Seed = seed >= 0 ? static_cast<uint32_t>(seed)

@@ -106,6 +106,11 @@ constexpr Entry LOOKS[] = {
     {"QuestLevelIcon", {e_SpriteShape::Disc, {0.9f, 0.55f, 0.1f, 1.0f}}},
     {"QuestCardIcon", {e_SpriteShape::Panel, {0.55f, 0.45f, 0.95f, 1.0f}}},
     {"QuestAllDailyIcon", {e_SpriteShape::Diamond, GEM}},
+    {"SettingsButton", {e_SpriteShape::Disc, {0.45f, 0.5f, 0.62f, 1.0f}}},
+    {"ToggleSwitch", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ToggleHandle", {e_SpriteShape::Disc, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"KeypadKey", {e_SpriteShape::Panel, {0.3f, 0.34f, 0.46f, 1.0f}}},
+    {"SaveInfoFrame", {e_SpriteShape::Panel, {0.24f, 0.27f, 0.37f, 1.0f}}},
 };
 
 } // namespace

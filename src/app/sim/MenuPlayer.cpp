@@ -172,7 +172,9 @@ void MenuPlayer::FollowMenuTutorial(Eng::Engine& engine)
     }
     const float goldBefore = Gold();
     const int32_t levelsBefore = PermanentLevels();
+    const int32_t claimedBefore = PersistantData::GetQuestSettings().QuestsClaimed();
     button->OnClick().Invoke();
+    m_QuestsClaimed += PersistantData::GetQuestSettings().QuestsClaimed() - claimedBefore;
     const int32_t paid = static_cast<int32_t>(std::lround(goldBefore - Gold()));
     if (paid > 0)
         m_GoldSpent += paid;

@@ -15,6 +15,7 @@
 #include "metagame/state/PersistantData.h"
 #include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/menu/GUIRatePopup.h"
 #include "ui/menu/MenuScreenBuilder.h"
 
 namespace Kav::Metagame {
@@ -64,6 +65,8 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
             ->AddComponent<Tutorial::MetagameTutorial>(content.Tutorials ? &content.Tutorials->Metagame : nullptr,
                                                        content.TutorialLayout ? &*content.TutorialLayout : nullptr,
                                                        content.Tutorials ? content.Tutorials->FirstCard : std::string());
+
+    references.RatePopup = engine.CreateGameObject("GUIRatePopup")->AddComponent<GUI::GUIRatePopup>();
 
     engine.CreateGameObject("MetagameManager")->AddComponent<MetagameManager>(references);
 }

@@ -16,6 +16,7 @@
 #include "metagame/state/PersistantData.h"
 #include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/menu/GUIRatePopup.h"
 
 namespace Kav::Metagame {
 
@@ -119,6 +120,8 @@ Eng::Sequence MetagameManager::MenuStartUp()
         m_IsInitialized = true;
         co_return;
     }
+    if (GUI::GUIRatePopup* rate = m_References.RatePopup.Get())
+        rate->InitializeRatePopup();
 
     // 5.
     co_await Eng::Wait(OPEN_BOOK_DELAY);

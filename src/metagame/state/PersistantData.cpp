@@ -2,6 +2,7 @@
 
 #include "cards/BoostersSettings.h"
 #include "cards/CardSettings.h"
+#include "cloud/SaveBackup.h"
 #include "cloud/ServicesManager.h"
 #include "core/systems/Rounding.h"
 #include "engine/Engine.h"
@@ -10,6 +11,7 @@
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/TowerStats.h"
 #include "kit/facade/KitReset.h"
+#include "kit/facade/Ravelkit.h"
 #include "metagame/ab/KestrovaAbManager.h"
 #include "metagame/ads/KestrovaAdManager.h"
 #include "metagame/analytics/AnalyticsManager.h"
@@ -162,7 +164,7 @@ void PersistantData::OnDestroy()
     PlayerCloudData::ClearSlots();
     Analytics::AnalyticsManager::ClearRecorded();
     KestrovaAbManager::ResetForTests();
-    Cloud::ServicesManager::ResetStandIn();
+    Cloud::ServicesManager::ResetState();
     Privacy::SocialSdk::ResetStandIn();
     KitFacade::Reset();
     // The kit's services are static too; the next engine starts them afresh.
@@ -200,6 +202,8 @@ void PersistantData::InitializePersistantData()
 
     // 2. The registry owns its settings objects; the saved sections only need their identifiers.
     InstallSaveCatalogue();
+    // A backup named at start replaces the local sections before they load.
+    Cloud::SaveBackup::ApplyPendingRestore();
 
     // 3.
     m_TowerStats->ClearCallbacks();
@@ -279,6 +283,9 @@ Eng::Sequence PersistantData::SecondTick()
 {
     co_await Eng::WaitReal(SECOND_TICK_SECONDS);
     while (true) {
+        // The kit's start-up ends after its consent page: the privacy flow is over.
+        if (!s_PrivacyInitialized && Kestrova::Ravelkit::IsRunning())
+            SetPrivacyInitialized();
         s_OnSecondTick.Invoke();
         if (s_GameState == e_GameState::Menu) {
             ++CloudSaveSecondsCounter;
@@ -300,6 +307,12 @@ void PersistantData::InstallSaveCatalogue() const
             catalogue.CappedAdPlacements.push_back(blessing->AdPlacementID);
         if (!blessing->Booster.ID.empty())
             catalogue.BoosterIds.push_back(blessing->Booster.ID);
+    }
+    // The earlier level system keeps the saved state of the first three levels.
+    for (const Gameplay::OldLevelSettings& level : m_GameplaySettings->AllLevels) {
+        if (catalogue.OldLevels.size() == OldLevelSystemData::LEVEL_COUNT)
+            break;
+        catalogue.OldLevels.push_back({level.LevelID, level.AssetName});
     }
     catalogue.DefaultAdCapTime = m_AdSettings.DefualtAdCapTime;
     catalogue.IsABModeValid = [](std::string_view mode) { return KestrovaAbManager::IsABModeValid(mode); };

@@ -1,6 +1,8 @@
 #include "ui/menu/GUIMenuManager.h"
 
 #include "cards/CardSettings.h"
+#include "ui/cloud/GUISaveConflictPopup.h"
+#include "ui/settings/GUISettingsPopup.h"
 #include "core/systems/FormatNumber.h"
 #include "core/systems/ObjectPool.h"
 #include "core/systems/SwipeSystem.h"
@@ -156,6 +158,12 @@ void GUIMenuManager::SetLoadingBarPercentage(int32_t loadingProgress)
     AnimateLoadingBar(static_cast<float>(loadingProgress) / 100.0f);
 }
 
+void GUIMenuManager::UpdateSettingsCloudButton()
+{
+    if (GUISettingsPopup* settings = m_Widgets.SettingsPopup.Get())
+        settings->UpdateCloudButton();
+}
+
 void GUIMenuManager::InitializeGUIMenuManager()
 {
     StartUpTrace::Record("GUIMenuManager.InitializeGUIMenuManager");
@@ -213,6 +221,10 @@ void GUIMenuManager::InitializeGUIMenuManager()
         superSpeed->InitializeSuperSpeedPopup();
     if (GUISuperSpeedUnlockedPopup* superSpeedUnlocked = m_Widgets.SuperSpeedUnlockedPopup.Get())
         superSpeedUnlocked->InitializeSuperSpeedUnlockedPopup();
+    if (GUISettingsPopup* settings = m_Widgets.SettingsPopup.Get())
+        settings->InitializeSettingsPopup();
+    if (GUISaveConflictPopup* conflict = m_Widgets.SaveConflictPopup.Get())
+        conflict->InitializeSaveConflictPopup();
 
     // 7.
     if (GUIChapterProgressInfo* progress = m_Widgets.ChapterProgressInfo.Get()) {

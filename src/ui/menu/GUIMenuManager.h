@@ -66,6 +66,8 @@ class GUIPopupWindow;
 class GUIQuestCompletedPopup;
 class GUIQuestsPopup;
 class GUIRewardPopup;
+class GUISettingsPopup;
+class GUISaveConflictPopup;
 
 // The tabs in their left-to-right order, which decides the slide direction.
 enum class e_MenuViews : int32_t {
@@ -163,6 +165,8 @@ public:
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
         Eng::Ref<GUISuperSpeedPopup> SuperSpeedPopup;
         Eng::Ref<GUISuperSpeedUnlockedPopup> SuperSpeedUnlockedPopup;
+        Eng::Ref<GUISettingsPopup> SettingsPopup;
+        Eng::Ref<GUISaveConflictPopup> SaveConflictPopup;
         // By rarity: common, uncommon, rare, epic, legendary.
         std::array<Eng::Color, 5> RarityTextColors{};
         std::array<Eng::Color, 5> RarityBackgroundColors{};
@@ -185,7 +189,8 @@ public:
     // 0 to 100.
     void SetLoadingBarPercentage(int32_t loadingProgress);
     void InitializeGUIMenuManager();
-    void UpdateSettingsCloudButton() {}
+    // The settings popup shows its cloud button only while cloud saving is on.
+    void UpdateSettingsCloudButton();
     void ActivatePlayMenu();
 
     // Status bar and badges, refreshed by the currency listeners.

@@ -97,6 +97,12 @@ public:
         widgets.LevelUnlockedPopup = chapters.LevelUnlockedPopup;
         widgets.SuperSpeedPopup = chapters.SuperSpeedPopup;
         widgets.SuperSpeedUnlockedPopup = chapters.SuperSpeedUnlockedPopup;
+        SettingsPopupParts settings =
+            BuildSettingsPopup(m_Engine, widgets.StatusBarGroup->GetGameObject(), popups.GetGameObject(),
+                               m_Layout.SettingsPopup);
+        widgets.SettingsPopup = settings.Popup;
+        widgets.SettingsButton = settings.OpenButton;
+        widgets.SaveConflictPopup = BuildSaveConflictPopup(m_Engine, popups.GetGameObject(), root, m_Layout.SaveConflictPopup);
 
         QuestsUi quests = BuildQuestsUi(m_Engine, widgets.PlayViewGroup->GetGameObject(), popups.GetGameObject(),
                                         texts.GetGameObject(), m_Layout.QuestsPopup);

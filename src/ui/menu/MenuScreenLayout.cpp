@@ -100,7 +100,11 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadChapterViewsLayout(contentDir, layout.ChapterViews); !error.empty())
         return error;
-    return LoadQuestsPopupLayout(contentDir, layout.QuestsPopup);
+    if (std::string error = LoadQuestsPopupLayout(contentDir, layout.QuestsPopup); !error.empty())
+        return error;
+    if (std::string error = LoadSettingsPopupLayout(contentDir, layout.SettingsPopup); !error.empty())
+        return error;
+    return LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup);
 }
 
 } // namespace Kav::Metagame::GUI

@@ -15,7 +15,9 @@
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
 #include "ui/quests/QuestsPopupBuilder.h"
+#include "ui/cloud/SaveConflictPopupBuilder.h"
 #include "ui/rewards/RewardPopupBuilder.h"
+#include "ui/settings/SettingsPopupBuilder.h"
 
 #include <array>
 #include <filesystem>
@@ -105,6 +107,8 @@ struct MenuScreenLayout {
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
     QuestsPopupLayout QuestsPopup;
+    SettingsPopupLayout SettingsPopup;
+    SaveConflictPopupLayout SaveConflictPopup;
 };
 
 // Every field required.
