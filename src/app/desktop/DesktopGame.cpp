@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "metagame/tutorial/MetagameTutorial.h"
+#include "ui/menu/GUIRatePopup.h"
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/state/MetagameManager.h"
 #include "ui/gameplay/GUIGameplayManager.h"
@@ -59,6 +60,7 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
 
 // "book", "quests" and "settings" are not tabs: they press the play tab's chapter card, which opens
 // the chapter book, its quests button, which opens the quests popup, and the settings button.
+constexpr std::string_view RATE_PROMPT_NAME = "rate";
 constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards",    "play", "upgrades",
                                                "equipment", "book", "quests", "settings"};
 constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
@@ -93,6 +95,8 @@ bool DesktopGame::IsRunTabName(std::string_view name)
 
 bool DesktopGame::IsMenuTabName(std::string_view name)
 {
+    if (name == RATE_PROMPT_NAME)
+        return true;
     for (std::string_view tab : MENU_TAB_NAMES)
         if (tab == name)
             return true;
@@ -216,6 +220,14 @@ bool DesktopGame::PressRunTab()
 
 bool DesktopGame::PressMenuTab()
 {
+    // Not a tab: shows the rating prompt now, whatever its conditions (for a look at it).
+    if (m_Settings.MenuTab == RATE_PROMPT_NAME) {
+        Eng::GameObject* object = m_Engine->Find("GUIRatePopup");
+        auto* rate = object ? object->GetComponent<Metagame::GUI::GUIRatePopup>() : nullptr;
+        if (rate)
+            rate->ForceShowRatePopup();
+        return true;
+    }
     for (std::size_t i = 0; i < std::size(MENU_TAB_NAMES); ++i)
         if (MENU_TAB_NAMES[i] == m_Settings.MenuTab)
             if (Eng::Button* tab = FindShownButton(*m_Engine, MENU_TAB_BUTTONS[i]))

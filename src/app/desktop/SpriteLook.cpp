@@ -86,6 +86,7 @@ constexpr Entry LOOKS[] = {
     {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
     {"CloseButton", {e_SpriteShape::Close, RED_BUTTON}},
+    {"rate_popup_close", {e_SpriteShape::Close, RED_BUTTON}},
     // The quests popup: its button, tabs, rows and bars, the days quest's chest and the quest icons.
     {"QuestsButton", {e_SpriteShape::Panel, {0.25f, 0.5f, 0.9f, 1.0f}}},
     {"QuestTab", {e_SpriteShape::Panel, {0.3f, 0.36f, 0.55f, 1.0f}}},

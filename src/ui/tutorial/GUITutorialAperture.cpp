@@ -133,16 +133,17 @@ void GUITutorialAperture::SetTutorialAperature(const TutorialAperatureTarget& st
     m_InfoTextShown = step.InfoText;
     if (Eng::RectTransform* panel = m_InfoPanel.Get()) {
         panel->GetGameObject().SetActive(!step.InfoText.empty());
-        panel->SetAnchoredPosition(m_HoleCenter + step.InfoTextPosition);
+        // Kept on the screen whatever side of it the control is on.
+        Eng::Vector2 at = m_HoleCenter + step.InfoTextPosition;
+        if (const Eng::RectTransform* root = m_Rect.Get()) {
+            const Eng::Vector2 room = (root->Size() - panel->SizeDelta()) * 0.5f;
+            at = {std::clamp(at.x, -std::max(room.x, 0.0f), std::max(room.x, 0.0f)),
+                  std::clamp(at.y, -std::max(room.y, 0.0f), std::max(room.y, 0.0f))};
+        }
+        panel->SetAnchoredPosition(at);
     }
     if (Eng::Text* text = m_InfoText.Get())
         text->SetText(step.InfoText);
-
-    StopSequence(m_AutoHide);
-    if (step.HideAfter != 0.0f)
-        m_AutoHide = StartSequence(HideAfterSeconds(step.HideAfter), "GUITutorialAperture.HideAfter");
-    if (step.TimeScale != 0.0f)
-        GetEngine().SetTimeScale(step.TimeScale);
 
     if (!m_Shown) {
         m_Shown = true;
@@ -150,6 +151,11 @@ void GUITutorialAperture::SetTutorialAperature(const TutorialAperatureTarget& st
         if (GUI::GUIGroup* group = m_Group.Get())
             group->ShowGroup(true);
     }
+    StopSequence(m_AutoHide);
+    if (step.HideAfter != 0.0f)
+        m_AutoHide = StartSequence(HideAfterSeconds(step.HideAfter), "GUITutorialAperture.HideAfter");
+    if (step.TimeScale != 0.0f)
+        GetEngine().SetTimeScale(step.TimeScale);
 }
 
 void GUITutorialAperture::HideTutorialAperature()
