@@ -1,5 +1,6 @@
 #include "app/sim/MenuPlayer.h"
 
+#include "cards/CardSettings.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -17,6 +18,8 @@
 #include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
 #include "metagame/tutorial/MetagameTutorial.h"
+#include "ui/cards/GUICard.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/menu/GUIMenuManager.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
@@ -24,10 +27,12 @@
 #include "ui/upgrades/GUIUpgradeLock.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Kav::App::Sim {
 
@@ -39,6 +44,9 @@ using Metagame::Towers::TowerStats;
 using Metagame::Towers::UpgradeLock;
 
 namespace {
+
+// A card upgrade is bought only with this many times its price in hand.
+constexpr float CARD_UPGRADE_GOLD_FACTOR = 2.0f;
 
 // Page names of the panel's categories, in lock-type order (see UpgradePanelBuilder).
 constexpr std::array<const char*, UpgradeChoice::CATEGORY_COUNT> CATEGORY_PAGES = {"Offensive", "Defensive", "Money"};
@@ -123,6 +131,8 @@ void MenuPlayer::BeginVisit()
     m_PopupSteps = 0;
     m_PanelPurchases = 0;
     m_TutorialGoldCounted = false;
+    m_CardsEquipped = 0;
+    m_CardUpgrades = 0;
 }
 
 void MenuPlayer::Act(Eng::Engine& engine)
@@ -143,6 +153,8 @@ void MenuPlayer::Act(Eng::Engine& engine)
     // The popup stands over the menu: the upgrades wait until it is stepped through.
     StepRewardPopup();
     if (!m_PopupPending && !m_Spent) {
+        GrantCards();
+        ManageCards();
         BuyUpgrades(engine);
         m_Spent = true;
     }
@@ -183,6 +195,67 @@ void MenuPlayer::FollowMenuTutorial(Eng::Engine& engine)
     if (const int32_t bought = PermanentLevels() - levelsBefore; bought > 0) {
         m_UpgradesBought += bought;
         m_PanelPurchases += bought;
+    }
+}
+
+void MenuPlayer::GrantCards()
+{
+    if (m_CardsGranted || m_Settings.GrantCardCopies <= 0)
+        return;
+    m_CardsGranted = true;
+    Metagame::Cards::CardSettings& cards = PersistantData::GetCardSettings();
+    for (const auto& card : cards.AllCards) {
+        if (!card->IsUnlocked())
+            cards.GrantCardCopies(*card, 1);
+        cards.GrantCardCopies(*card, m_Settings.GrantCardCopies);
+    }
+}
+
+void MenuPlayer::ManageCards()
+{
+    using Metagame::Cards::Card;
+    Metagame::Cards::CardSettings& cards = PersistantData::GetCardSettings();
+    Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance;
+    Metagame::GUI::Cards::GUICardView* view = menu ? menu->CardView() : nullptr;
+
+    std::vector<Card*> waiting;
+    for (const auto& card : cards.AllCards)
+        if (card->IsUnlocked() && !card->IsEquipped())
+            waiting.push_back(card.get());
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Card* a, const Card* b) {
+        if (a->Rarity != b->Rarity)
+            return a->Rarity > b->Rarity;
+        return a->CardType() < b->CardType();
+    });
+    int32_t equipped = static_cast<int32_t>(cards.GetEquippedCards().size());
+    for (Card* card : waiting) {
+        if (equipped >= cards.OwnedCardEquipSlots)
+            break;
+        if (Metagame::GUI::Cards::GUICard* widget = view ? view->FindCard(*card) : nullptr)
+            widget->OnEquipButton();
+        else
+            card->EquipCard(equipped);
+        if (card->IsEquipped()) {
+            ++equipped;
+            ++m_CardsEquipped;
+        }
+    }
+
+    // Only equipped cards reach the tower; and a card upgrade must leave as much gold again for the
+    // tower's own upgrades, which are the cheaper power early on.
+    for (Card* card : cards.GetEquippedCards()) {
+        for (int32_t guard = 0; guard < Metagame::Cards::CardSettings::MaxCardLevel; ++guard) {
+            if (!card->IsUnlocked() || card->IsMaxed() || !card->UpgradeAvailable() ||
+                Gold() < CARD_UPGRADE_GOLD_FACTOR * static_cast<float>(card->Price))
+                break;
+            const float before = Gold();
+            const int32_t level = card->Level;
+            card->UpgradeCard();
+            if (card->Level == level)
+                break;
+            ++m_CardUpgrades;
+            m_GoldSpent += Paid(before, Gold());
+        }
     }
 }
 

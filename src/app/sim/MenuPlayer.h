@@ -7,6 +7,11 @@
 // it takes super speed when that makes sense (unlocked, a charge left, an offer beyond the first
 // chapter), else it presses the menu's Play and answers the super-speed offer that Play may open.
 //
+// Cards: every unlocked card that is not equipped goes into a free slot (rarest first, passive
+// before active on a tie), through the cards tab's views when the menu has them; then each equipped
+// card that has the copies is upgraded while twice its price is in hand, before the gold goes to the
+// tower's upgrades.
+//
 // Upgrades: UpgradeChoice picks the row to save for, as in a run but on gold prices; the next lock
 // of a category competes with it at its price times LockWeight. The player buys while it can pay
 // for the best of them and stops (saving its gold) when it cannot.
@@ -37,6 +42,9 @@ public:
         const Gameplay::GUI::UpgradePanelLayout* Panel = nullptr;
         // A lock is compared with the rows at its gold price times this.
         float LockWeight = 0.25f;
+        // Developer option: at the first visit every locked card is unlocked and gets this many
+        // copies (0: cards come only from the game).
+        int32_t GrantCardCopies = 0;
     };
 
     // Guards against an operation that takes the gold but changes nothing.
@@ -68,12 +76,16 @@ public:
     // Purchases made by pressing the menu's upgrade panel (its rows and lock widgets) rather than
     // through the stat set.
     int32_t PanelPurchases() const { return m_PanelPurchases; }
+    int32_t CardsEquipped() const { return m_CardsEquipped; }
+    int32_t CardUpgrades() const { return m_CardUpgrades; }
 
 private:
     // During the menu tutorial: presses what the tutorial points at, as a player would.
     void FollowMenuTutorial(Eng::Engine& engine);
     void ClaimRewards();
     void ClaimQuests();
+    void GrantCards();
+    void ManageCards();
     void StepRewardPopup();
     void BuyUpgrades(Eng::Engine& engine);
     // One purchase through the panel, else the stat set; false when nothing was bought.
@@ -98,6 +110,9 @@ private:
     int32_t m_PopupSteps = 0;
     int32_t m_PanelPurchases = 0;
     bool m_TutorialGoldCounted = false;
+    int32_t m_CardsEquipped = 0;
+    int32_t m_CardUpgrades = 0;
+    bool m_CardsGranted = false;
 };
 
 } // namespace Kav::App::Sim

@@ -88,7 +88,8 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
         return error;
     content.Tutorials = std::move(tutorials);
     content.TutorialLayout = std::move(tutorialLayout);
-    return {};
+
+    return Metagame::Cards::LoadCardsContent(contentDir, content.Cards);
 }
 
 std::string LoadChaptersText(std::string_view text, std::string_view fileName, const Enemies::EnemyContent& enemies,

@@ -11,6 +11,7 @@
 #include "gameplay/towers/TowerStats.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
+#include "cards/CardsContent.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/notifications/NotificationData.h"
@@ -64,6 +65,8 @@ struct RunContent {
     std::optional<Core::Tutorial::TutorialApertureLayout> TutorialLayout;
     // content/notifications.json: the local reminders.
     Metagame::NotificationsSettings Notifications;
+    // content/cards.json: the card collection the registry builds its card settings from.
+    Metagame::Cards::CardsContent Cards;
 };
 
 // Every run content file, validated, in the order the references need; empty on success, else the

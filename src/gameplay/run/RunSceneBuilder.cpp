@@ -28,7 +28,7 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
     auto registry = engine.CreateGameObject("PersistantData")
                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
-    registry->SetAdSettings(content.Ads);
+    registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
     registry->SetNotificationsSettings(content.Notifications);
 

@@ -46,7 +46,7 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
     auto registry = engine.CreateGameObject("PersistantData")
                         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
-    registry->SetAdSettings(content.Ads);
+    registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
     registry->SetNotificationsSettings(content.Notifications);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);

@@ -133,6 +133,12 @@ const Metagame::AdSettings& PersistantData::GetAdSettings()
     return Instance->m_AdSettings;
 }
 
+void PersistantData::SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards)
+{
+    m_AdSettings = adSettings;
+    m_CardSettings = std::make_unique<Cards::CardSettings>(cards);
+}
+
 void PersistantData::Awake()
 {
     if (Instance && Instance != this) {
@@ -317,7 +323,8 @@ void PersistantData::InstallSaveCatalogue() const
     catalogue.DefaultAdCapTime = m_AdSettings.DefualtAdCapTime;
     catalogue.IsABModeValid = [](std::string_view mode) { return KestrovaAbManager::IsABModeValid(mode); };
     catalogue.QuestIds = m_QuestIds;
-    // Cards and the earlier level system come with their settings.
+    catalogue.CardIds = m_CardSettings->GetCardIds();
+    // The earlier level system and the advert cap window come with their settings.
     PlayerCloudData::SetCatalogue(std::move(catalogue));
 }
 

@@ -39,7 +39,8 @@ struct QuestContent;
 }
 namespace Kav::Metagame::Cards {
 class CardSettings;
-}
+struct CardsContent;
+} // namespace Kav::Metagame::Cards
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
@@ -98,6 +99,8 @@ public:
     void SetQuestContent(const Quests::QuestContent& content);
     // The reminders of the content (content/notifications.json); before the scene's start-up.
     void SetNotificationsSettings(const Metagame::NotificationsSettings& settings);
+    // The advert caps and the card collection (built afresh from the content); call before Awake.
+    void SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards);
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on

@@ -14,6 +14,10 @@
 #include "metagame/quests/QuestSettings.h"
 #include "metagame/state/PersistantData.h"
 #include "metagame/state/StartUpTrace.h"
+#include "cards/Card.h"
+#include "cards/CardSettings.h"
+#include "ui/cards/GUICard.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/menu/GUIMenuManager.h"
 #include "ui/quests/GUIQuestsPopup.h"
 #include "ui/rewards/GUIRewardPopup.h"
@@ -228,6 +232,7 @@ void MetagameTutorial::OnChestRewardCollected()
 void MetagameTutorial::OnCardsTab()
 {
     EnsureTutorialCard();
+    SwitchOffCardGrid();
     SetTargetForNextTutorial(CardControl(CARD_BUTTON));
     SetStepCallback([this] { OnCardPressed(); });
     ShowNextTutorialAfterTime(STEP_DELAY_SECONDS);
@@ -365,11 +370,66 @@ void MetagameTutorial::OnCollectButton()
 
 // --- The tutorial card -------------------------------------------------------------------------------
 
-Eng::Transform* MetagameTutorial::CardControl(int32_t /*which*/) const { return nullptr; }
+namespace {
 
-void MetagameTutorial::EnsureTutorialCard() {}
+// The first card the player owns.
+Cards::Card* TutorialCard()
+{
+    for (const auto& card : PersistantData::GetCardSettings().AllCards)
+        if (card->IsUnlocked())
+            return card.get();
+    return nullptr;
+}
 
-bool MetagameTutorial::TutorialCardEquipped() const { return false; }
+GUI::Cards::GUICard* TutorialCardWidget()
+{
+    GUI::GUIMenuManager* menu = Menu();
+    GUI::Cards::GUICardView* view = menu ? menu->CardView() : nullptr;
+    Cards::Card* card = TutorialCard();
+    return view && card ? view->FindCard(*card) : nullptr;
+}
+
+} // namespace
+
+Eng::Transform* MetagameTutorial::CardControl(int32_t which) const
+{
+    GUI::Cards::GUICard* widget = TutorialCardWidget();
+    if (!widget)
+        return nullptr;
+    Eng::Button* button = which == CARD_BUTTON        ? widget->GetButton()
+                          : which == CARD_INFO_BUTTON ? widget->GetInfoButton()
+                                                      : widget->GetEquipButton();
+    return button ? &button->GetTransform() : nullptr;
+}
+
+void MetagameTutorial::EnsureTutorialCard()
+{
+    if (TutorialCard())
+        return;
+    Cards::CardSettings& cards = PersistantData::GetCardSettings();
+    if (Cards::Card* first = cards.FindCard(m_FirstCard)) {
+        first->AddCardLevel(1);
+        return;
+    }
+    Eng::Log::Warning("Menu tutorial: the first card " + m_FirstCard + " is not in the collection");
+}
+
+bool MetagameTutorial::TutorialCardEquipped() const
+{
+    const Cards::Card* card = TutorialCard();
+    return card && card->IsEquipped();
+}
+
+void MetagameTutorial::SwitchOffCardGrid()
+{
+    GUI::GUIMenuManager* menu = Menu();
+    GUI::Cards::GUICardView* view = menu ? menu->CardView() : nullptr;
+    if (!view)
+        return;
+    for (const auto& card : PersistantData::GetCardSettings().AllCards)
+        if (GUI::Cards::GUICard* widget = view->FindCard(*card))
+            ActivateSingleButton(widget->GetButton(), false);
+}
 
 void MetagameTutorial::OnDestroy()
 {

@@ -82,6 +82,8 @@ private:
     Eng::Transform* CardControl(int32_t which) const;
     void EnsureTutorialCard();
     bool TutorialCardEquipped() const;
+    // The grid's card buttons stay off until the menu is built again.
+    void SwitchOffCardGrid();
 
     std::string m_FirstCard;
     Eng::Ref<Eng::Button> m_CollectRewardButton;

@@ -41,6 +41,7 @@
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 
 #include <algorithm>
@@ -200,6 +201,8 @@ void GUIMenuManager::InitializeGUIMenuManager()
         upgrades->InitializeGUIUpgradesView();
     if (GUIChapterSelectionView* chapters = m_Widgets.ChapterSelectionView.Get())
         chapters->InitializeChapterSelectionView();
+    if (Cards::GUICardView* cards = m_Widgets.CardView.Get(); cards && registry)
+        cards->InitializeGUICardView();
 
     // 4.
     for (int32_t index = 0; index < MENU_VIEW_COUNT; ++index)
@@ -691,7 +694,10 @@ void GUIMenuManager::ShowMenuView(e_MenuViews view, bool state, bool fromLeft)
 {
     if (!IsTabView(view))
         return;
-    // Showing or hiding the cards view first deselects its card, once the card views exist.
+    // Showing or hiding the cards view first deselects its card.
+    if (view == e_MenuViews::Cards)
+        if (Cards::GUICardView* cards = m_Widgets.CardView.Get())
+            cards->DeselectCurrentSelectedCard();
     if (GUIGroup* group = m_Widgets.ViewGroups[ViewIndex(view)].Get())
         group->ShowGroupSlideTransition(state, fromLeft, false);
 }
@@ -779,6 +785,8 @@ void GUIMenuManager::ActivateButtonsAfterTutorial()
 GUIRewardPopup* GUIMenuManager::GetRewardPopup() const { return m_Widgets.RewardPopup.Get(); }
 
 Gameplay::GUI::GUIUpgradesView* GUIMenuManager::UpgradesView() const { return m_Widgets.UpgradesView.Get(); }
+
+Cards::GUICardView* GUIMenuManager::CardView() const { return m_Widgets.CardView.Get(); }
 
 std::string GUIMenuManager::GetTextByRarity(int32_t rarity)
 {

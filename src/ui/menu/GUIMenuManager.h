@@ -56,6 +56,10 @@ class GUISuperSpeedPopup;
 class GUISuperSpeedUnlockedPopup;
 } // namespace Kav::Metagame
 
+namespace Kav::Metagame::GUI::Cards {
+class GUICardView;
+}
+
 namespace Kav::Metagame::GUI {
 
 class GUIChapterProgressInfo;
@@ -167,6 +171,7 @@ public:
         Eng::Ref<GUISuperSpeedUnlockedPopup> SuperSpeedUnlockedPopup;
         Eng::Ref<GUISettingsPopup> SettingsPopup;
         Eng::Ref<GUISaveConflictPopup> SaveConflictPopup;
+        Eng::Ref<Cards::GUICardView> CardView;
         // By rarity: common, uncommon, rare, epic, legendary.
         std::array<Eng::Color, 5> RarityTextColors{};
         std::array<Eng::Color, 5> RarityBackgroundColors{};
@@ -266,6 +271,7 @@ public:
     GUIRewardPopup* GetRewardPopup() const;
     const Widgets& GetWidgets() const { return m_Widgets; }
     Gameplay::GUI::GUIUpgradesView* UpgradesView() const;
+    Cards::GUICardView* CardView() const;
 
     // The super-speed popup was offered in this process.
     static bool SuperSpeedShown() { return m_SuperSpeedShown; }

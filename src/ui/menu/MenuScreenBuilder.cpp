@@ -11,6 +11,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "ui/cards/CardViewBuilder.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/chapters/GUIChapterProgressInfo.h"
 #include "ui/chapters/GUIChapterSelectionView.h"
@@ -111,6 +113,8 @@ public:
         widgets.QuestsNewInfoText = quests.BadgeText;
         widgets.QuestsPopup = quests.Popup;
         widgets.QuestCompletedPopup = quests.CompletedPopup;
+        widgets.CardView = &Cards::BuildCardView(m_Engine, widgets.ViewGroups[Index(e_MenuViews::Cards)]->GetGameObject(),
+                                                 popups.GetGameObject(), m_Layout.CardView);
 
         widgets.RarityTextColors = m_Layout.RarityTextColors;
         widgets.RarityBackgroundColors = m_Layout.RarityBackgroundColors;
@@ -216,7 +220,6 @@ private:
         MessageView(store, m_Layout.Store);
         widgets.StoreKeysText = &Text(store, "Keys", m_Layout.StoreKeys);
         widgets.StoreSuperSpeedText = &Text(store, "SuperSpeed", m_Layout.StoreSuperSpeed);
-        MessageView(*objects[Index(e_MenuViews::Cards)], m_Layout.Cards);
         MessageView(*objects[Index(e_MenuViews::Locked)], m_Layout.Equipment);
 
         BuildPlayView(*objects[Index(e_MenuViews::Play)], widgets);

@@ -77,7 +77,6 @@ void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
     reader.Required("Store", layout.Store, ReadMessageView);
     reader.Required("StoreKeys", layout.StoreKeys, ReadText);
     reader.Required("StoreSuperSpeed", layout.StoreSuperSpeed, ReadText);
-    reader.Required("Cards", layout.Cards, ReadMessageView);
     reader.Required("Equipment", layout.Equipment, ReadMessageView);
     reader.Required("SkipTutorialButton", layout.SkipTutorialButton, ReadButton);
     reader.Required("FloatingText", layout.FloatingText, ReadRect);
@@ -104,7 +103,9 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadSettingsPopupLayout(contentDir, layout.SettingsPopup); !error.empty())
         return error;
-    return LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup);
+    if (std::string error = LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup); !error.empty())
+        return error;
+    return Cards::LoadCardViewLayout(contentDir, layout.CardView);
 }
 
 } // namespace Kav::Metagame::GUI

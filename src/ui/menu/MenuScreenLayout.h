@@ -11,6 +11,7 @@
 // content; BuildMenuScreen makes the widget tree from it. Plain data: it must outlive nothing but
 // the build. It uses the records of the other screens' layouts.
 
+#include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
@@ -89,7 +90,6 @@ struct MenuScreenLayout {
     // The store view's read-outs of the keys and the super-speed charges.
     Gameplay::GUI::TextLayout StoreKeys;
     Gameplay::GUI::TextLayout StoreSuperSpeed;
-    MessageViewLayout Cards;
     MessageViewLayout Equipment;
     Gameplay::GUI::ButtonLayout SkipTutorialButton;
     // The negative messages' text box.
@@ -109,6 +109,8 @@ struct MenuScreenLayout {
     QuestsPopupLayout QuestsPopup;
     SettingsPopupLayout SettingsPopup;
     SaveConflictPopupLayout SaveConflictPopup;
+    // content/layouts/cards_view.json: the cards tab.
+    Cards::CardViewLayout CardView;
 };
 
 // Every field required.
