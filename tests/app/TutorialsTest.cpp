@@ -14,6 +14,9 @@
 #include "engine/ui/UiSystem.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunSceneBuilder.h"
+#include "cards/Card.h"
+#include "cards/CardSettings.h"
+#include "gameplay/skills/ActiveCardsManager.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/analytics/AnalyticsManager.h"
 #include "metagame/menu/MenuSceneBuilder.h"
@@ -220,6 +223,30 @@ TEST_F(TutorialsTest, PhaseTwoWithoutAnEquippedSkillIsKeptAcrossRuns)
         EXPECT_EQ(Phase(), 2);
         EXPECT_EQ(Reports(12), 0);
     }
+}
+
+TEST_F(TutorialsTest, WithASkillEquippedTheHintPointsAtItAndItsPressFinishesTheTutorials)
+{
+    // Equipped in the menu, as the menu tutorial leaves it.
+    Store().SetInt("Tutorial_1", 2);
+    Engine().LoadScene(MENU_SCENE);
+    ASSERT_TRUE(AdvanceUntil([] { return Kav::Metagame::MetagameManager::Instance && Kav::Metagame::MetagameManager::Instance->IsInitialized(); }));
+    Kav::Metagame::Cards::Card* skill = PersistantData::GetCardSettings().FindCard("Firebomb");
+    ASSERT_NE(skill, nullptr);
+    skill->AddCardLevel(1);
+    skill->EquipCard(0);
+    ASSERT_TRUE(skill->IsEquipped());
+    Kav::Metagame::MetagameManager::Instance->LoadGameplayScene();
+    ASSERT_TRUE(AdvanceUntil([] { return GameplayManager::Instance && GameplayManager::Instance->CurrentLevel() >= 1; }));
+    GameplayTutorial& tutorial = RunTutorial();
+    const auto* skills = Kav::Gameplay::Cards::ActiveCardsManager::Instance;
+    ASSERT_NE(skills, nullptr);
+    ASSERT_NE(skills->GetActiveCardButton(), nullptr) << "the equipped skill has its button";
+    ASSERT_TRUE(AdvanceUntil([&] { return tutorial.LastShownStep() == GameplayTutorial::SKILL_STEP; }, 20.0));
+    EXPECT_EQ(Phase(), 2);
+    ASSERT_TRUE(PressSpotlight(tutorial));
+    EXPECT_EQ(Phase(), 3);
+    EXPECT_EQ(Reports(12), 1);
 }
 
 TEST_F(TutorialsTest, AResumedMenuTutorialWithTheQuestDoneAndAKeyLeftGoesToTheStore)

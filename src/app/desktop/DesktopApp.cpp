@@ -209,7 +209,8 @@ int DesktopApp::Run()
     game.Launch();
     // Minimised, or without focus for a while: the game is in the background.
     bool inBackground = false;
-    std::optional<Clock::time_point> focusLostAt;
+    bool focusLost = false;
+    Clock::time_point focusLostAt{};
     const auto setBackground = [&](bool background) {
         if (background == inBackground)
             return;
@@ -254,10 +255,11 @@ int DesktopApp::Run()
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    focusLostAt.reset();
+                    focusLost = false;
                     engine.NotifyApplicationFocus(true);
                     setBackground(false);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focusLost = true;
                     focusLostAt = Clock::now();
                     engine.NotifyApplicationFocus(false);
                 } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
@@ -292,8 +294,8 @@ int DesktopApp::Run()
             }
         }
         sound.Update(engine);
-        if (focusLostAt && Seconds(Clock::now() - *focusLostAt) >= FOCUS_LOST_BACKGROUND_SECONDS) {
-            focusLostAt.reset();
+        if (focusLost && Seconds(Clock::now() - focusLostAt) >= FOCUS_LOST_BACKGROUND_SECONDS) {
+            focusLost = false;
             setBackground(true);
         }
         notifications.Update(engine.WallClock().UtcNow());

@@ -41,6 +41,9 @@ CommandLine MakeCommandLine()
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
     });
+    // Before version and help, the last two.
+    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
+        specs.insert(specs.end() - 2, std::move(option));
     for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
         specs.push_back(std::move(spec));
     return CommandLine(std::move(specs));
@@ -80,6 +83,7 @@ int main(int argc, char** argv)
         std::cout << "kav " << Kav::App::Version() << "\n";
         return 0;
     }
+    Kav::App::ApplyDeveloperOptions(options);
     if (options.Has("screenshot") && !options.Has("frames"))
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");

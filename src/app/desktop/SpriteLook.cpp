@@ -85,6 +85,17 @@ constexpr Entry LOOKS[] = {
     {"ArrowRight", {e_SpriteShape::Faster, {0.95f, 0.95f, 0.95f, 1.0f}}},
     {"BackButton", {e_SpriteShape::Panel, {0.35f, 0.4f, 0.55f, 1.0f}}},
     {"PopupWindow", {e_SpriteShape::Panel, {0.15f, 0.17f, 0.24f, 1.0f}}},
+    // The run's skill buttons and the boss-defeated popup.
+    {"SkillFrame", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"SkillIconBackground", {e_SpriteShape::Panel, {0.2f, 0.22f, 0.3f, 1.0f}}},
+    {"SkillActiveFrame", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"BossBanner", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    // The active cards' icons, one shape and colour per kind.
+    {"CardBomb", {e_SpriteShape::Disc, {0.95f, 0.35f, 0.15f, 1.0f}}},
+    {"CardPushBack", {e_SpriteShape::Slower, {0.4f, 0.7f, 1.0f, 1.0f}}},
+    {"CardShield", {e_SpriteShape::Diamond, {0.45f, 0.95f, 0.95f, 1.0f}}},
+    {"CardBattleCry", {e_SpriteShape::Faster, {1.0f, 0.3f, 0.3f, 1.0f}}},
+    {"CardVolley", {e_SpriteShape::Pause, {0.7f, 1.0f, 0.35f, 1.0f}}},
     {"CloseButton", {e_SpriteShape::Close, RED_BUTTON}},
     {"rate_popup_close", {e_SpriteShape::Close, RED_BUTTON}},
     // The quests popup: its button, tabs, rows and bars, the days quest's chest and the quest icons.

@@ -17,6 +17,13 @@ struct OptionSpec {
     std::string Help;
 };
 
+// Developer switches that both hosts take (the options' declarations and what they turn on).
+inline constexpr const char* UNLOCK_PERKS_OPTION = "unlock-perks";
+std::vector<OptionSpec> DeveloperOptions();
+// Turns the given switches on for this process: --unlock-perks sets PersistantData::PerksUnlocked,
+// so that every boss offers the perk choice. Call after Parse and before the engine starts.
+void ApplyDeveloperOptions(const class CommandLine& options);
+
 class CommandLine {
 public:
     explicit CommandLine(std::vector<OptionSpec> specs) : m_Specs(std::move(specs)) {}

@@ -62,6 +62,9 @@ CommandLine MakeCommandLine()
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
     });
+    // Before version and help, the last two.
+    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
+        specs.insert(specs.end() - 2, std::move(option));
     for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
         specs.push_back(std::move(spec));
     specs.push_back({"cloud-choice", "cloud|device", "with --cloud: the copy to take when the cloud holds more "
@@ -215,6 +218,7 @@ int main(int argc, char** argv)
         std::cout << "kav-sim " << Kav::App::Version() << "\n";
         return 0;
     }
+    Kav::App::ApplyDeveloperOptions(options);
 
     // A batch of seeds, each on a fresh save of its own.
     const bool batch = options.Has("seeds") || options.Has("jobs") || options.Has("report");

@@ -88,6 +88,8 @@ std::string SimReport::Json(const Simulator::Settings& settings, const SimMenuVi
             {"chapterSwitches", run.ChapterSwitches},
             {"upgradesBought", run.UpgradesBought},
             {"coinsTapped", run.CoinsTapped},
+            {"skillsUsed", run.SkillsUsed},
+            {"perksTaken", run.PerksTaken},
             {"revived", run.Revived},
             {"finished", run.Finished},
             {"gameSeconds", Rounded(run.GameSeconds)},

@@ -2,6 +2,7 @@
 // The figures of one simulated run and the menu visit after it, as kav-sim prints them.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace Kav::App::Sim {
@@ -44,6 +45,9 @@ struct SimRunResult {
     int32_t ChapterSwitches = 0;
     int32_t UpgradesBought = 0;
     int32_t CoinsTapped = 0;
+    // Accepted active-skill uses by card name, and perks taken after bosses.
+    std::map<std::string, int32_t> SkillsUsed;
+    int32_t PerksTaken = 0;
     bool Revived = false;
     // The run went back to the menu; false when the game-time cap ended it.
     bool Finished = false;

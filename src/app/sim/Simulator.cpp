@@ -175,6 +175,8 @@ SimRunResult Simulator::PlayRun()
     result.WallSeconds = SecondsSince(wallStart);
     result.UpgradesBought = m_Player.UpgradesBought();
     result.CoinsTapped = m_Player.CoinsTapped();
+    result.SkillsUsed = m_Player.SkillsUsed();
+    result.PerksTaken = m_Player.PerksTaken();
     // Nothing else pays gold in a run: the difference is what the results banked.
     result.GoldBanked = Rounded(goldAtEnd - goldAtStart);
     if (const Metagame::GameData* game = Metagame::PlayerCloudData::Game())

@@ -381,10 +381,14 @@ Eng::Sequence EnemyManager::BossDefeatedSequence(Eng::Vector3 bossPosition, Eng:
     Audio::AudioManager::PlaySound(Audio::AudioClips::BossDefeat);
     co_await Eng::Wait(2.0);
 
-    // 5. The popup's own sequence (perks) reports its end once it exists; until then it is done.
+    // 5.
     SendAccumulatedGoldToPlayer();
     if (CameraManager* cameras = CameraManager::Instance)
         cameras->DisableBossCamera();
+    co_await Eng::WaitUntil([] {
+        const GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance;
+        return !hud || hud->BossDefeatedSequenceDone();
+    });
 
     // 6.
     if (GUI::GUIGameplayManager* hud = Hud()) {

@@ -1,6 +1,8 @@
 #include "gameplay/run/GameplayManager.h"
 #include "ui/tutorial/GameplayTutorial.h"
 
+#include "gameplay/skills/ActiveCardsManager.h"
+
 #include "core/systems/Rounding.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -102,6 +104,8 @@ void GameplayManager::Awake()
         tower->InitializeTower();
     if (GUI::GUIGameplayManager* hud = m_References.GUIGameplayManager.Get())
         hud->InitializeGUIGameplayManager();
+    if (Cards::ActiveCardsManager* skills = m_References.ActiveCardsManager.Get())
+        skills->InitializeActiveCardsManager();
     if (Enemies::EnemyManager* enemies = m_References.EnemyManager.Get())
         enemies->InitializeEnemyManager();
 

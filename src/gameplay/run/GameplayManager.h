@@ -23,6 +23,9 @@ class EnemyManager;
 namespace Kav::Gameplay::GUI {
 class GUIGameplayManager;
 }
+namespace Kav::Gameplay::Cards {
+class ActiveCardsManager;
+}
 namespace Kav::Gameplay::Progression {
 class EnvironmentManager;
 }
@@ -48,6 +51,8 @@ public:
         Eng::Ref<Gameplay::CameraManager> CameraManager;
         // Started when the saved tutorial phase is 0 (the first run) or 2 (the skill hint).
         Eng::Ref<Tutorial::GameplayTutorial> Tutorial;
+        // The skill bar; may be absent.
+        Eng::Ref<Cards::ActiveCardsManager> ActiveCardsManager;
         // Owned by the registry, which outlives the scene; nullptr: the registry's reach-level
         // achievement.
         Metagame::Quests::Quest* ReachLevelAchievement = nullptr;

@@ -18,6 +18,7 @@
 #include "ui/gameplay/GameplayHudBuilder.h"
 #include "ui/tutorial/GameplayTutorial.h"
 #include "ui/upgrades/GUIUpgradesView.h"
+#include "gameplay/skills/ActiveCardsManager.h"
 #include "ui/upgrades/UpgradePanelBuilder.h"
 
 namespace Kav::Gameplay {
@@ -59,6 +60,8 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
                               ->AddComponent<Tutorial::GameplayTutorial>(
                                   content.Tutorials ? &content.Tutorials->Gameplay : nullptr,
                                   content.TutorialLayout ? &*content.TutorialLayout : nullptr, tutorial);
+    references.ActiveCardsManager =
+        engine.CreateGameObject("ActiveCardsManager")->AddComponent<Cards::ActiveCardsManager>();
     references.DelayStart = content.Gameplay.DelayStart;
 
     // The reach-level achievement is left to the controller: the registry that holds it may only

@@ -1,5 +1,7 @@
 #include "gameplay/towers/Tower.h"
 
+#include "gameplay/skills/ActiveCardsManager.h"
+
 #include "core/systems/FormatNumber.h"
 #include "core/systems/ObjectPool.h"
 #include "core/systems/Rounding.h"
@@ -405,7 +407,8 @@ void Tower::SetMana(float mana)
     m_CurrentMana = std::max(0.0f, std::min(mana, maximum));
     if (GUIGameplayManager* hud = GUIGameplayManager::Instance)
         hud->UpdateManabar(m_CurrentMana, maximum);
-    // The skill bar re-checks which skills are affordable here once it exists.
+    if (Cards::ActiveCardsManager* skills = Cards::ActiveCardsManager::Instance)
+        skills->CheckCardUsability();
 }
 
 void Tower::AddMana(float mana) { SetMana(m_CurrentMana + mana); }

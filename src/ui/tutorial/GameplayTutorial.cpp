@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiObjects.h"
 #include "gameplay/run/GameplayManager.h"
+#include "gameplay/skills/ActiveCardsManager.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/analytics/AnalyticsManager.h"
 #include "metagame/data/GameData.h"
@@ -206,9 +207,8 @@ void GameplayTutorial::OnTimeForwardHintPressed()
 
 Eng::Button* GameplayTutorial::ActiveCardButton() const
 {
-    if (SKILL_STEP >= static_cast<int32_t>(m_Targets.size()))
-        return nullptr;
-    return Eng::FindComponent<Eng::Button>(GetEngine(), m_Targets[SKILL_STEP].TargetTransform);
+    const Cards::ActiveCardsManager* skills = Cards::ActiveCardsManager::Instance;
+    return skills ? skills->GetActiveCardButton() : nullptr;
 }
 
 void GameplayTutorial::StartSkillRun()
