@@ -51,6 +51,7 @@ using Kav::Metagame::MetagameManager;
 
 constexpr int MENU_SCENE = 0;
 constexpr std::string_view PLAY_BUTTON = "GUIMenu/MenuViews/PlayView/PlayButtons/PlayButton";
+constexpr std::string_view PLAY_TAB = "GUIMenu/MenuButtons/BottomBar/PlayTab";
 constexpr std::string_view RESULTS_CONTINUE = "GUIGameplay/GameOverPopup/Window/ClaimButtons/Continue";
 constexpr std::string_view COLLECT_BUTTON = "GUIMenu/Popups/RewardPopup/Window/ContinueButton";
 constexpr std::string_view CONSENT_ACCEPT = "AcceptButton";
@@ -291,6 +292,9 @@ TEST_F(FirstLaunchTest, ConsentThenTheGuidedFirstRunThenTheMenuTutorialResumedAf
     EXPECT_TRUE(Reported(11));
 
     // Never without Play: it starts the second run.
+    if (!Pressable(PLAY_BUTTON)) {
+        ASSERT_TRUE(PressWhenPressable(PLAY_TAB));
+    }
     ASSERT_TRUE(PressWhenPressable(PLAY_BUTTON));
     ASSERT_TRUE(AdvanceUntil([&] { return RunStarted(); }));
 }

@@ -20,6 +20,7 @@
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/store/GUIStoreView.h"
 
 #include <functional>
 #include <string_view>
@@ -58,14 +59,15 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
-// "book", "quests" and "settings" are not tabs: they press the play tab's chapter card, which opens
-// the chapter book, its quests button, which opens the quests popup, and the settings button.
+// "book", "quests", "settings" and "chest" are not tabs: they press the play tab's chapter card,
+// which opens the chapter book, its quests button, which opens the quests popup, the settings
+// button, and the store tab (then its first chest).
 constexpr std::string_view RATE_PROMPT_NAME = "rate";
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards",    "play", "upgrades",
-                                               "equipment", "book", "quests", "settings"};
+constexpr std::string_view MENU_TAB_NAMES[] = {"store",     "cards", "play",   "upgrades",
+                                               "equipment", "book",  "quests", "settings", "chest"};
 constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
                                                  "UpgradesTab", "EquipmentTab", "ChapterSelectionButton",
-                                                 "QuestsButton", "SettingsButton"};
+                                                 "QuestsButton", "SettingsButton", "StoreTab"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)
@@ -226,6 +228,20 @@ bool DesktopGame::PressMenuTab()
         auto* rate = object ? object->GetComponent<Metagame::GUI::GUIRatePopup>() : nullptr;
         if (rate)
             rate->ForceShowRatePopup();
+        return true;
+    }
+    // "chest": the store tab, then, once its slide is over, the first chest item (a key opens it).
+    if (m_Settings.MenuTab == "chest") {
+        constexpr int CHEST_PRESS_DELAY_FRAMES = 60;
+        if (m_ChestFrames == 0) {
+            Eng::Button* tab = FindShownButton(*m_Engine, "StoreTab");
+            if (!tab || !PressButton(*m_Engine, *tab))
+                return false;
+        }
+        if (++m_ChestFrames < CHEST_PRESS_DELAY_FRAMES)
+            return false;
+        if (Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView)
+            store->OnChestButton(0);
         return true;
     }
     for (std::size_t i = 0; i < std::size(MENU_TAB_NAMES); ++i)

@@ -17,6 +17,7 @@
 #include "metagame/notifications/NotificationData.h"
 #include "metagame/quests/QuestContent.h"
 #include "ui/tutorial/TutorialContent.h"
+#include "metagame/shop/EconomyContent.h"
 
 #include <filesystem>
 #include <optional>
@@ -65,6 +66,9 @@ struct RunContent {
     std::optional<Core::Tutorial::TutorialApertureLayout> TutorialLayout;
     // content/notifications.json: the local reminders.
     Metagame::NotificationsSettings Notifications;
+    // content/shop.json, loaded by the host (LoadGameContent): the shop, free rewards and blessings.
+    // Empty in the tests' small content.
+    Metagame::Shop::EconomyContent Economy;
     // content/cards.json: the card collection the registry builds its card settings from.
     Metagame::Cards::CardsContent Cards;
 };

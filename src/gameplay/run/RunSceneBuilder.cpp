@@ -27,9 +27,10 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
                    const Core::Systems::SwipeSettings* swipe)
 {
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
-    auto registry = engine.CreateGameObject("PersistantData")
-                        ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
+    auto* registry = engine.CreateGameObject("PersistantData")
+                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
     registry->SetContent(content.Ads, content.Cards);
+    registry->SetEconomyContent(content.Economy);
     registry->SetQuestContent(content.Quests);
     registry->SetNotificationsSettings(content.Notifications);
 

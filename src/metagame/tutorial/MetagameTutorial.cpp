@@ -205,8 +205,12 @@ void MetagameTutorial::OnQuestsClosed()
 void MetagameTutorial::OnStoreTab()
 {
     SetStepCallback([this] { OnChestOpened(); });
+    // The chest step shows how a key opens a chest; without a key it is skipped.
+    if (PersistantData::GetPlayerData().SmallKeys.Value < 1.0f)
+        SetTargetForNextTutorial(nullptr);
+    else
+        WatchCollectButton(&MetagameTutorial::OnChestRewardCollected);
     ShowNextTutorialAfterTime(STEP_DELAY_SECONDS);
-    WatchCollectButton(&MetagameTutorial::OnChestRewardCollected);
 }
 
 void MetagameTutorial::OnChestOpened()

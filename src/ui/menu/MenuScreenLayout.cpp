@@ -105,6 +105,10 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup); !error.empty())
         return error;
+    StoreViewLayout store;
+    if (std::string error = LoadStoreViewLayout(contentDir, store); !error.empty())
+        return error;
+    layout.StoreView = std::move(store);
     return Cards::LoadCardViewLayout(contentDir, layout.CardView);
 }
 

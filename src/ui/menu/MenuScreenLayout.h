@@ -11,6 +11,7 @@
 // content; BuildMenuScreen makes the widget tree from it. Plain data: it must outlive nothing but
 // the build. It uses the records of the other screens' layouts.
 
+#include "ui/store/StoreViewBuilder.h"
 #include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
@@ -21,6 +22,7 @@
 #include "ui/settings/SettingsPopupBuilder.h"
 
 #include <array>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -110,6 +112,10 @@ struct MenuScreenLayout {
     SettingsPopupLayout SettingsPopup;
     SaveConflictPopupLayout SaveConflictPopup;
     // content/layouts/cards_view.json: the cards tab.
+    // content/layouts/store_view.json: the store tab; without it the store shows its words only.
+    std::optional<StoreViewLayout> StoreView;
+    // content/layouts/cards_view.json: the cards tab (its words-only title and message stay as the
+    // fallback of a menu built without it).
     Cards::CardViewLayout CardView;
 };
 
