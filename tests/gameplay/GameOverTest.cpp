@@ -329,9 +329,11 @@ TEST_F(GameOverTest, FirstRunDeathMovesTheTutorialOn)
     StartRunAtLevelOne();
     KillTower();
     EXPECT_EQ(Store().GetInt("Tutorial_1", -1), 1);
-    ASSERT_EQ(AnalyticsManager::TutorialEvents().size(), 1u);
-    EXPECT_EQ(AnalyticsManager::TutorialEvents()[0].PlacementId, 4);
-    EXPECT_EQ(AnalyticsManager::TutorialEvents()[0].StepName, "4.Game_Over");
+    // The run tutorial reported its start; the death reports the game over.
+    ASSERT_EQ(AnalyticsManager::TutorialEvents().size(), 2u);
+    EXPECT_EQ(AnalyticsManager::TutorialEvents()[0].PlacementId, 0);
+    EXPECT_EQ(AnalyticsManager::TutorialEvents()[1].PlacementId, 4);
+    EXPECT_EQ(AnalyticsManager::TutorialEvents()[1].StepName, "4.Game_Over");
 }
 
 TEST_F(GameOverTest, SkippingTheTutorialRunGoesToTheMenu)

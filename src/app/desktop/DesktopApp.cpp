@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/UiSystem.h"
+#include "metagame/notifications/LocalNotificationsManager.h"
+#include "vendors/notifications/DesktopNotifications.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -24,6 +26,8 @@
 #include <optional>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace Kav::App::Desktop {
@@ -41,6 +45,9 @@ constexpr float FONT_REFERENCE_HEIGHT_F = 960.0f;
 constexpr float FEWEST_FONT_PIXELS_F = 8.0f;
 constexpr float SCALE_TOLERANCE_F = 0.02f;
 constexpr uint8_t CLEAR_GREY = 24;
+// A window left without focus this long counts as the game gone to the background (the player
+// went to another program), as minimising does at once.
+constexpr double FOCUS_LOST_BACKGROUND_SECONDS = 5.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -223,9 +230,27 @@ int DesktopApp::Run()
     DesktopGame::Settings gameSettings = m_Settings.Game;
     gameSettings.ScreenWidth = static_cast<float>(screen.PixelWidth);
     gameSettings.ScreenHeight = static_cast<float>(screen.PixelHeight);
+    // Reminders through the desktop's notification daemon, shown while the game is in the background.
+    Vendors::DesktopNotifications notifications(WINDOW_TITLE);
+    Platform::ILocalNotifications* previousNotifications = Metagame::LocalNotificationsManager::SetService(&notifications);
+    struct RestoreNotifications {
+        Platform::ILocalNotifications* Previous;
+        ~RestoreNotifications() { Metagame::LocalNotificationsManager::SetService(Previous); }
+    } restoreNotifications{previousNotifications};
+
     DesktopGame game(m_Content, m_Save, gameSettings);
     Eng::Engine& engine = game.Engine();
     game.Launch();
+    // Minimised, or without focus for a while: the game is in the background.
+    bool inBackground = false;
+    bool focusLost = false;
+    Clock::time_point focusLostAt{};
+    const auto setBackground = [&](bool background) {
+        if (background == inBackground)
+            return;
+        inBackground = background;
+        engine.NotifyApplicationPause(background);
+    };
 
     ImDrawList gameList(ImGui::GetDrawListSharedData());
     MouseFinger finger;
@@ -279,14 +304,19 @@ int DesktopApp::Run()
                     game.PressPlay();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focusLost = false;
                     engine.NotifyApplicationFocus(true);
-                else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    setBackground(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focusLost = true;
+                    focusLostAt = Clock::now();
                     engine.NotifyApplicationFocus(false);
-                else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    engine.NotifyApplicationPause(true);
-                else if (event.window.event == SDL_WINDOWEVENT_RESTORED)
-                    engine.NotifyApplicationPause(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    setBackground(true);
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    setBackground(false);
+                }
                 break;
             default:
                 break;
@@ -314,6 +344,11 @@ int DesktopApp::Run()
             }
         }
         sound.Update(engine);
+        if (focusLost && Seconds(Clock::now() - focusLostAt) >= FOCUS_LOST_BACKGROUND_SECONDS) {
+            focusLost = false;
+            setBackground(true);
+        }
+        notifications.Update(engine.WallClock().UtcNow());
         if (engine.QuitRequested())
             running = false;
 
@@ -371,6 +406,13 @@ int DesktopApp::Run()
         }
         if (lastFrame)
             running = false;
+        // The 60-fps switch: the game's target frame rate caps the loop (the display may be faster).
+        if (!fixedFrames && engine.TargetFrameRate() > 0) {
+            const double budget = 1.0 / static_cast<double>(engine.TargetFrameRate());
+            const double used = Seconds(Clock::now() - frameStart);
+            if (used < budget)
+                std::this_thread::sleep_for(std::chrono::duration<double>(budget - used));
+        }
     }
     engine.NotifyApplicationQuit();
 

@@ -14,6 +14,10 @@
 #include "gameplay/run/RunSceneBuilder.h"
 #include "kit/facade/Ravelkit.h"
 #include "kit/privacy/PrivacyScreen.h"
+#include "engine/GameObject.h"
+#include "ui/rewards/GUIRewardPopup.h"
+#include "metagame/tutorial/MetagameTutorial.h"
+#include "ui/menu/GUIRatePopup.h"
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/state/MetagameManager.h"
 #include "ui/gameplay/GUIGameplayManager.h"
@@ -58,14 +62,15 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
-// "book", "quests", "chest" and "settings" are not tabs: they press the play tab's chapter card (the
-// chapter book), its quests button (the quests popup), the store tab whose first chest is then
-// opened, and the status bar's settings button.
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards",    "play",  "upgrades", "equipment",
-                                               "book",  "quests",   "chest", "settings"};
+// "book", "quests", "settings" and "chest" are not tabs: they press the play tab's chapter card,
+// which opens the chapter book, its quests button, which opens the quests popup, the settings
+// button, and the store tab (then its first chest).
+constexpr std::string_view RATE_PROMPT_NAME = "rate";
+constexpr std::string_view MENU_TAB_NAMES[] = {"store",     "cards", "play",   "upgrades",
+                                               "equipment", "book",  "quests", "settings", "chest"};
 constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
                                                  "UpgradesTab", "EquipmentTab", "ChapterSelectionButton",
-                                                 "QuestsButton", "StoreTab",    "SettingsButton"};
+                                                 "QuestsButton", "SettingsButton", "StoreTab"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)
@@ -95,6 +100,8 @@ bool DesktopGame::IsRunTabName(std::string_view name)
 
 bool DesktopGame::IsMenuTabName(std::string_view name)
 {
+    if (name == RATE_PROMPT_NAME)
+        return true;
     for (std::string_view tab : MENU_TAB_NAMES)
         if (tab == name)
             return true;
@@ -148,6 +155,8 @@ void DesktopGame::Tick(double realSeconds)
         m_MenuTabPressed = false;
     } else if (const Metagame::MetagameManager* menu = Metagame::MetagameManager::Instance;
                menu && menu->IsInitialized()) {
+        if (m_Settings.AutoPlay)
+            FollowMenuTutorial();
         if (!m_Settings.MenuTab.empty() && !m_MenuTabPressed)
             m_MenuTabPressed = PressMenuTab();
         else if ((m_Settings.StartRun || m_Settings.AutoPlay) && !m_PlayPressed && !ConsentShowing())
@@ -179,6 +188,26 @@ void DesktopGame::Tick(double realSeconds)
         KeepStressEnemies();
 }
 
+void DesktopGame::FollowMenuTutorial()
+{
+    Eng::GameObject* object = m_Engine->Find("MetagameTutorial");
+    auto* tutorial = object ? object->GetComponent<Metagame::Tutorial::MetagameTutorial>() : nullptr;
+    if (!tutorial || !tutorial->Started() || tutorial->Finished())
+        return;
+    // A press every few frames, as a finger would.
+    if (m_ConsentWaitFrames > 0) {
+        --m_ConsentWaitFrames;
+        return;
+    }
+    Eng::Button* target = tutorial->CurrentButton();
+    if (Metagame::GUI::GUIRewardPopup* rewards = Metagame::GUI::GUIMenuManager::RewardPopup; rewards && rewards->HasRewards())
+        target = rewards->GetWidgets().ContinueButton.Get();
+    if (target && target->IsInteractable()) {
+        target->OnClick().Invoke();
+        m_ConsentWaitFrames = CONSENT_TAP_FRAMES;
+    }
+}
+
 bool DesktopGame::ConsentShowing() const
 {
     const KestrovaUi::PrivacyScreen* consent = Kestrova::Ravelkit::PrivacyScreenInstance();
@@ -205,6 +234,14 @@ bool DesktopGame::PressRunTab()
 
 bool DesktopGame::PressMenuTab()
 {
+    // Not a tab: shows the rating prompt now, whatever its conditions (for a look at it).
+    if (m_Settings.MenuTab == RATE_PROMPT_NAME) {
+        Eng::GameObject* object = m_Engine->Find("GUIRatePopup");
+        auto* rate = object ? object->GetComponent<Metagame::GUI::GUIRatePopup>() : nullptr;
+        if (rate)
+            rate->ForceShowRatePopup();
+        return true;
+    }
     // "chest": the store tab, then, once its slide is over, the first chest item (a key opens it).
     if (m_Settings.MenuTab == "chest") {
         constexpr int CHEST_PRESS_DELAY_FRAMES = 60;

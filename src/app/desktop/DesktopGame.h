@@ -83,6 +83,8 @@ private:
     bool ConsentShowing() const;
     // Taps the shown consent page's accept button; false when there is none to tap.
     bool AnswerConsent();
+    // The automatic player presses what the menu tutorial points at (and its reward popup's collect).
+    void FollowMenuTutorial();
 
     const GameContent& m_Content;
     Settings m_Settings;

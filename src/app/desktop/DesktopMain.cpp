@@ -33,7 +33,7 @@ CommandLine MakeCommandLine()
         {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
-        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, chest the store's first chest, settings the settings popup"},
+        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, settings the settings popup, chest opens the store's first chest, rate the rating prompt"},
         {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
@@ -44,6 +44,7 @@ CommandLine MakeCommandLine()
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
     });
+    // Before version and help, the last two.
     for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
         specs.insert(specs.end() - 2, std::move(option));
     for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");
     if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
-        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests, chest or settings");
+        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests, settings, chest or rate");
     const std::string runTab = options.Value("run-tab").value_or("");
     if (!runTab.empty() && !Kav::App::Desktop::DesktopGame::IsRunTabName(runTab))
         return Usage(options, "--run-tab: expected offensive, defensive or money");

@@ -48,6 +48,9 @@ constexpr Entry LOOKS[] = {
     {"IconMoney", {e_SpriteShape::Disc, GOLD}},
     {"PauseButton", {e_SpriteShape::Pause, {0.95f, 0.95f, 0.95f, 1.0f}}},
     {"SpeedUp", {e_SpriteShape::Faster, {0.95f, 0.95f, 0.95f, 1.0f}}},
+    {"TutorialHand", {e_SpriteShape::Disc, {1.0f, 0.85f, 0.6f, 1.0f}}},
+    {"TutorialFrame", {e_SpriteShape::Panel, {1.0f, 0.85f, 0.25f, 0.35f}}},
+    {"TutorialInfo", {e_SpriteShape::Panel, {0.13f, 0.16f, 0.25f, 0.95f}}},
     {"SpeedDown", {e_SpriteShape::Slower, {0.95f, 0.95f, 0.95f, 1.0f}}},
     {"GreenButton", {e_SpriteShape::Panel, GREEN_BUTTON}},
     {"PlayButton", {e_SpriteShape::Panel, GREEN_BUTTON}},
@@ -94,6 +97,7 @@ constexpr Entry LOOKS[] = {
     {"CardBattleCry", {e_SpriteShape::Faster, {1.0f, 0.3f, 0.3f, 1.0f}}},
     {"CardVolley", {e_SpriteShape::Pause, {0.7f, 1.0f, 0.35f, 1.0f}}},
     {"CloseButton", {e_SpriteShape::Close, RED_BUTTON}},
+    {"rate_popup_close", {e_SpriteShape::Close, RED_BUTTON}},
     // The quests popup: its button, tabs, rows and bars, the days quest's chest and the quest icons.
     {"QuestsButton", {e_SpriteShape::Panel, {0.25f, 0.5f, 0.9f, 1.0f}}},
     {"QuestTab", {e_SpriteShape::Panel, {0.3f, 0.36f, 0.55f, 1.0f}}},

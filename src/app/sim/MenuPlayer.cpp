@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/ui/Button.h"
 #include "gameplay/towers/AdvancedStatTower.h"
 #include "gameplay/towers/TowerStats.h"
 #include "gameplay/towers/UpgradeLock.h"
@@ -26,6 +27,7 @@
 #include "ui/store/GUIStoreView.h"
 #include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
+#include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/cards/GUICard.h"
 #include "ui/cards/GUICardView.h"
 #include "ui/menu/GUIMenuManager.h"
@@ -73,6 +75,16 @@ bool MenuReady(const Eng::Engine& engine)
 }
 
 float Gold() { return PersistantData::GetPlayerData().Gold.Value; }
+
+int32_t PermanentLevels()
+{
+    TowerStats& stats = PersistantData::GetTowerStats();
+    int32_t levels = 0;
+    for (int32_t stat = 0; stat < Metagame::Towers::UPGRADABLE_TOWER_STAT_COUNT; ++stat)
+        if (const AdvancedStatTower* upgradable = stats.GetUpgradableStat(static_cast<Metagame::Towers::e_TowerStats>(stat)))
+            levels += upgradable->Level();
+    return levels;
+}
 
 // Whole gold that left the balance between two readings (never negative).
 int32_t Paid(float before, float after) { return before > after ? Core::Systems::RoundToInt32(before - after) : 0; }
@@ -128,6 +140,7 @@ void MenuPlayer::BeginVisit()
     m_LocksBought = 0;
     m_PopupSteps = 0;
     m_PanelPurchases = 0;
+    m_TutorialGoldCounted = false;
     m_EconomyDone = false;
     m_EconomyActions = 0;
     m_ChestsOpened = 0;
@@ -144,6 +157,10 @@ void MenuPlayer::Act(Eng::Engine& engine)
     // On a fresh save the menu's start-up goes straight into the first run: nothing to do here.
     if (!MenuReady(engine) || TutorialPhase() == Metagame::MetagameManager::TUTORIAL_PHASE_FIRST_RUN)
         return;
+    if (TutorialPhase() == Metagame::MetagameManager::TUTORIAL_PHASE_MENU) {
+        FollowMenuTutorial(engine);
+        return;
+    }
     if (!m_Claimed) {
         m_Claimed = true;
         ClaimRewards();
@@ -163,6 +180,44 @@ void MenuPlayer::Act(Eng::Engine& engine)
         ManageCards();
         BuyUpgrades(engine);
         m_Spent = true;
+    }
+}
+
+void MenuPlayer::FollowMenuTutorial(Eng::Engine& engine)
+{
+    Eng::GameObject* object = engine.Find("MetagameTutorial");
+    auto* tutorial = object ? object->GetComponent<Metagame::Tutorial::MetagameTutorial>() : nullptr;
+    if (!tutorial)
+        return;
+    // The reward popup first: the tutorial waits for its collect button.
+    if (Metagame::GUI::GUIRewardPopup* popup = Metagame::GUI::GUIMenuManager::RewardPopup; popup && popup->HasRewards()) {
+        if (Eng::Button* collect = popup->GetWidgets().ContinueButton.Get())
+            collect->OnClick().Invoke();
+        else
+            popup->OnButtonContinue();
+        return;
+    }
+    Eng::Button* button = tutorial->CurrentButton();
+    if (!button || !button->IsInteractable())
+        return;
+    // What the tutorial's presses pay and buy counts in the visit's figures like the player's own.
+    if (!m_TutorialGoldCounted) {
+        m_TutorialGoldCounted = true;
+        m_RewardGold += static_cast<int32_t>(std::lround(tutorial->GoldGiven()));
+    }
+    const float goldBefore = Gold();
+    const int32_t levelsBefore = PermanentLevels();
+    const int32_t claimedBefore = PersistantData::GetQuestSettings().QuestsClaimed();
+    button->OnClick().Invoke();
+    m_QuestsClaimed += PersistantData::GetQuestSettings().QuestsClaimed() - claimedBefore;
+    const int32_t paid = static_cast<int32_t>(std::lround(goldBefore - Gold()));
+    if (paid > 0)
+        m_GoldSpent += paid;
+    else if (paid < 0)
+        m_RewardGold -= paid;
+    if (const int32_t bought = PermanentLevels() - levelsBefore; bought > 0) {
+        m_UpgradesBought += bought;
+        m_PanelPurchases += bought;
     }
 }
 

@@ -93,6 +93,8 @@ public:
     int32_t CardUpgrades() const { return m_CardUpgrades; }
 
 private:
+    // During the menu tutorial: presses what the tutorial points at, as a player would.
+    void FollowMenuTutorial(Eng::Engine& engine);
     void ClaimRewards();
     void ClaimQuests();
     // One economy action; false when there is nothing (left) to do this visit.
@@ -123,6 +125,7 @@ private:
     int32_t m_LocksBought = 0;
     int32_t m_PopupSteps = 0;
     int32_t m_PanelPurchases = 0;
+    bool m_TutorialGoldCounted = false;
     bool m_EconomyDone = false;
     int32_t m_EconomyActions = 0;
     int32_t m_ChestsOpened = 0;

@@ -62,6 +62,7 @@ CommandLine MakeCommandLine()
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
     });
+    // Before version and help, the last two.
     for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
         specs.insert(specs.end() - 2, std::move(option));
     for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())

@@ -1,4 +1,5 @@
 #include "gameplay/run/GameplayManager.h"
+#include "ui/tutorial/GameplayTutorial.h"
 
 #include "gameplay/skills/ActiveCardsManager.h"
 
@@ -110,6 +111,9 @@ void GameplayManager::Awake()
         enemies->InitializeEnemyManager();
 
     registry->InitializePersistantDataLate();
+    if (const int32_t phase = TutorialPhase(); phase == 0 || phase == 2)
+        if (Tutorial::GameplayTutorial* tutorial = m_References.Tutorial.Get())
+            tutorial->InitializeGameplayTutorial();
 
     const auto& superSpeed = progression.SuperSpeedSettings;
     if (superSpeed.UseSuperSpeed()) {

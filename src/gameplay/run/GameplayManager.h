@@ -32,6 +32,9 @@ class EnvironmentManager;
 namespace Kav::Metagame::Quests {
 class Quest;
 }
+namespace Kav::Gameplay::Tutorial {
+class GameplayTutorial;
+}
 
 namespace Kav::Gameplay {
 
@@ -46,6 +49,8 @@ public:
         Eng::Ref<GUI::GUIGameplayManager> GUIGameplayManager;
         Eng::Ref<Progression::EnvironmentManager> EnvironmentManager;
         Eng::Ref<Gameplay::CameraManager> CameraManager;
+        // Started when the saved tutorial phase is 0 (the first run) or 2 (the skill hint).
+        Eng::Ref<Tutorial::GameplayTutorial> Tutorial;
         // The skill bar; may be absent.
         Eng::Ref<Cards::ActiveCardsManager> ActiveCardsManager;
         // Owned by the registry, which outlives the scene; nullptr: the registry's reach-level

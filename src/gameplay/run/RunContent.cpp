@@ -76,6 +76,19 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
     if (std::string error = Eng::LoadContentFileInto(contentDir, Metagame::Quests::QUESTS_FILE, content.Quests);
         !error.empty())
         return error;
+
+    if (std::string error =
+            Eng::LoadContentFileInto(contentDir, Metagame::NOTIFICATIONS_FILE, content.Notifications);
+        !error.empty())
+        return error;
+
+    Core::Tutorial::TutorialContent tutorials;
+    Core::Tutorial::TutorialApertureLayout tutorialLayout;
+    if (std::string error = Core::Tutorial::LoadTutorialContent(contentDir, tutorials, tutorialLayout); !error.empty())
+        return error;
+    content.Tutorials = std::move(tutorials);
+    content.TutorialLayout = std::move(tutorialLayout);
+
     return Metagame::Cards::LoadCardsContent(contentDir, content.Cards);
 }
 

@@ -14,7 +14,9 @@
 #include "cards/CardsContent.h"
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
+#include "metagame/notifications/NotificationData.h"
 #include "metagame/quests/QuestContent.h"
+#include "ui/tutorial/TutorialContent.h"
 #include "metagame/shop/EconomyContent.h"
 
 #include <filesystem>
@@ -58,6 +60,12 @@ struct RunContent {
     Metagame::AdSettings Ads;
     // content/quests.json: the quests the registry builds its quest settings from.
     Metagame::Quests::QuestContent Quests;
+    // content/tutorials.json and content/layouts/tutorial.json: the tutorials' steps and their
+    // spotlight; without them the tutorials keep their phases and timers but show nothing.
+    std::optional<Core::Tutorial::TutorialContent> Tutorials;
+    std::optional<Core::Tutorial::TutorialApertureLayout> TutorialLayout;
+    // content/notifications.json: the local reminders.
+    Metagame::NotificationsSettings Notifications;
     // content/shop.json, loaded by the host (LoadGameContent): the shop, free rewards and blessings.
     // Empty in the tests' small content.
     Metagame::Shop::EconomyContent Economy;

@@ -1,5 +1,6 @@
 #include "gameplay/run/RunSceneBuilder.h"
 
+#include "core/systems/SwipeSystem.h"
 #include "engine/Engine.h"
 #include "gameplay/audio/AudioManager.h"
 #include "gameplay/enemies/EnemyManager.h"
@@ -15,23 +16,29 @@
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/gameplay/GameplayHudBuilder.h"
+#include "ui/tutorial/GameplayTutorial.h"
+#include "ui/upgrades/GUIUpgradesView.h"
 #include "gameplay/skills/ActiveCardsManager.h"
 #include "ui/upgrades/UpgradePanelBuilder.h"
 
 namespace Kav::Gameplay {
 
-void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::AudioClips* audio)
+void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::AudioClips* audio,
+                   const Core::Systems::SwipeSettings* swipe)
 {
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
     auto* registry = engine.CreateGameObject("PersistantData")
-                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings,
-                                                                  content.Progression);
+                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
     registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
     registry->SetEconomyContent(content.Economy);
+    registry->SetNotificationsSettings(content.Notifications);
 
     // Before every object that plays sounds, so that the clips are published when they awake.
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, true);
+    // The HUD pages the upgrade panel on its swipes.
+    engine.CreateGameObject("SwipeSystem")
+        ->AddComponent<Core::Systems::SwipeSystem>(swipe ? *swipe : Core::Systems::SwipeSettings{});
 
     GameplayManager::SceneReferences references;
     Towers::Tower* tower = Towers::BuildTower(engine, content);
@@ -44,9 +51,16 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
                                         ? GUI::BuildGameplayHud(engine, *content.HudLayout)
                                         : engine.CreateGameObject("GUIGameplay")->AddComponent<GUI::GUIGameplayManager>();
     // On the HUD's canvas, above its widgets; the HUD initialises it with the run's stats.
+    Tutorial::GameplayTutorial::SceneReferences tutorial;
+    tutorial.Hud = references.GUIGameplayManager;
     if (content.HudLayout && content.UpgradePanel)
         if (GUI::GUIGameplayManager* hud = references.GUIGameplayManager.Get())
-            GUI::BuildUpgradePanel(engine, hud->GetTransform(), *content.UpgradePanel);
+            if (GUI::GUIUpgradesView* upgrades = GUI::BuildUpgradePanel(engine, hud->GetTransform(), *content.UpgradePanel))
+                tutorial.UpgradesPanel = &upgrades->GetTransform();
+    references.Tutorial = engine.CreateGameObject("GameplayTutorial")
+                              ->AddComponent<Tutorial::GameplayTutorial>(
+                                  content.Tutorials ? &content.Tutorials->Gameplay : nullptr,
+                                  content.TutorialLayout ? &*content.TutorialLayout : nullptr, tutorial);
     references.ActiveCardsManager =
         engine.CreateGameObject("ActiveCardsManager")->AddComponent<Cards::ActiveCardsManager>();
     references.DelayStart = content.Gameplay.DelayStart;

@@ -15,6 +15,7 @@
 #include "metagame/state/PersistantData.h"
 #include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/menu/GUIRatePopup.h"
 #include "ui/menu/MenuScreenBuilder.h"
 
 namespace Kav::Metagame {
@@ -49,6 +50,7 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
     registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
     registry->SetEconomyContent(content.Economy);
+    registry->SetNotificationsSettings(content.Notifications);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
     engine.CreateGameObject("SwipeSystem")
         ->AddComponent<Core::Systems::SwipeSystem>(core ? core->Swipe : Core::Systems::SwipeSettings{});
@@ -61,7 +63,12 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
                : engine.CreateGameObject(GUI::MENU_SCREEN_OBJECT_NAME)->AddComponent<GUI::GUIMenuManager>();
     references.Monetization = engine.CreateGameObject("MonetizationManager")->AddComponent<MonetizationManager>();
     references.MetagameTutorial =
-        engine.CreateGameObject("MetagameTutorial")->AddComponent<Tutorial::MetagameTutorial>();
+        engine.CreateGameObject("MetagameTutorial")
+            ->AddComponent<Tutorial::MetagameTutorial>(content.Tutorials ? &content.Tutorials->Metagame : nullptr,
+                                                       content.TutorialLayout ? &*content.TutorialLayout : nullptr,
+                                                       content.Tutorials ? content.Tutorials->FirstCard : std::string());
+
+    references.RatePopup = engine.CreateGameObject("GUIRatePopup")->AddComponent<GUI::GUIRatePopup>();
 
     engine.CreateGameObject("MetagameManager")->AddComponent<MetagameManager>(references);
 }

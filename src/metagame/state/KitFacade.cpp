@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 #include "kit/facade/Ravelkit.h"
+#include "kit/privacy/PrivacyHelper.h"
+#include "kit/privacy/PrivacyScreen.h"
 #include "metagame/privacy/SocialSdk.h"
 #include "metagame/state/StartUpTrace.h"
 
@@ -33,6 +35,26 @@ void KitFacade::Activate()
 }
 
 bool KitFacade::IsActive() { return g_Active; }
+
+bool KitFacade::ConsentShowing()
+{
+    const KestrovaUi::PrivacyScreen* screen = g_Active ? Kestrova::Ravelkit::PrivacyScreenInstance() : nullptr;
+    return screen && screen->IsShowing();
+}
+
+bool KitFacade::ConsentSettled()
+{
+    if (!g_Active || !Kestrova::Ravelkit::Instance())
+        return true;
+    // The kit reads its configuration and makes its screens in its first frame.
+    if (!Kestrova::Ravelkit::HasConfiguration())
+        return false;
+    if (!Kestrova::Ravelkit::HasPrivacyScreen())
+        return true;
+    if (ConsentShowing() || !KestrovaHelper::PrivacyHelper::IsInitialised())
+        return false;
+    return !KestrovaHelper::PrivacyHelper::GdprApplicable() || KestrovaHelper::PrivacyHelper::GdprComplete();
+}
 
 void KitFacade::Reset() { g_Active = false; }
 

@@ -13,6 +13,11 @@ public:
     // carries on without it.
     static void Activate();
     static bool IsActive();
+    // The kit has nothing more to ask before play: its consent screen is not up, and where the
+    // region needs consent it has been answered. True without the kit or without a consent screen.
+    static bool ConsentSettled();
+    // The consent screen is up, waiting for the player.
+    static bool ConsentShowing();
     static void Reset();
 };
 

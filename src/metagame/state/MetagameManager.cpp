@@ -12,9 +12,11 @@
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
 #include "metagame/shop/MonetizationManager.h"
+#include "metagame/state/KitFacade.h"
 #include "metagame/state/PersistantData.h"
 #include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/menu/GUIRatePopup.h"
 
 namespace Kav::Metagame {
 
@@ -24,6 +26,7 @@ constexpr int MENU_SCENE = 0;
 constexpr int RUN_SCENE = 1;
 constexpr double OPEN_BOOK_DELAY = 0.4;
 constexpr double MENU_CAMERA_DELAY = 0.1;
+constexpr double CONSENT_WAIT_LIMIT_SECONDS = 10.0;
 
 int32_t TutorialPhase()
 {
@@ -101,6 +104,13 @@ Eng::Sequence MetagameManager::MenuStartUp()
         if (Tutorial::MetagameTutorial* tutorial = m_References.MetagameTutorial.Get())
             tutorial->InitializeMetagameTutorial();
     } else if (phase == TUTORIAL_PHASE_FIRST_RUN) {
+        // The consent screen of the regions that need one is answered before the first run, not
+        // over it. A kit that never gets to its screen does not hold the game for ever.
+        const double waitStart = GetEngine().RealTime();
+        co_await Eng::WaitUntil([this, waitStart] {
+            return KitFacade::ConsentSettled() ||
+                   (!KitFacade::ConsentShowing() && GetEngine().RealTime() - waitStart > CONSENT_WAIT_LIMIT_SECONDS);
+        });
         PersistantData::GetProgressionSettings().OverrideCurrentChapter(0);
         LoadGameplayScene();
     }
@@ -110,6 +120,8 @@ Eng::Sequence MetagameManager::MenuStartUp()
         m_IsInitialized = true;
         co_return;
     }
+    if (GUI::GUIRatePopup* rate = m_References.RatePopup.Get())
+        rate->InitializeRatePopup();
 
     // 5.
     co_await Eng::Wait(OPEN_BOOK_DELAY);

@@ -17,6 +17,7 @@
 
 namespace Kav::Metagame::GUI {
 class GUIMenuManager;
+class GUIRatePopup;
 }
 namespace Kav::Metagame::Tutorial {
 class MetagameTutorial;
@@ -37,6 +38,7 @@ public:
         Eng::Ref<Tutorial::MetagameTutorial> MetagameTutorial;
         Eng::Ref<Metagame::CameraManager> CameraManager;
         Eng::Ref<Metagame::MenuSceneManager> Book;
+        Eng::Ref<GUI::GUIRatePopup> RatePopup;
     };
 
     static constexpr int32_t TUTORIAL_PHASE_FIRST_RUN = 0;

@@ -209,6 +209,23 @@ void PersistantData::OnApplicationFocus(bool focused)
         SaveGameTime();
 }
 
+void PersistantData::OnApplicationPause(bool paused)
+{
+    if (Instance == this)
+        m_NotificationsManager->OnApplicationPause(paused);
+}
+
+void PersistantData::OnApplicationQuit()
+{
+    if (Instance == this)
+        m_NotificationsManager->OnApplicationQuit();
+}
+
+void PersistantData::SetNotificationsSettings(const Metagame::NotificationsSettings& settings)
+{
+    m_NotificationsManager->SetNotificationsSettings(settings);
+}
+
 void PersistantData::InitializePersistantData()
 {
     // 1. The previous scene's buttons are gone.

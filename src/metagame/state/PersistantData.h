@@ -55,6 +55,7 @@ namespace Kav::Metagame {
 class PlayerData;
 class SettingsManager;
 class NotificationsManager;
+struct NotificationsSettings;
 
 class PersistantData : public Eng::Behaviour {
 public:
@@ -101,6 +102,8 @@ public:
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
     // The quests of the content (content/quests.json); before the scene's start-up.
     void SetQuestContent(const Quests::QuestContent& content);
+    // The reminders of the content (content/notifications.json); before the scene's start-up.
+    void SetNotificationsSettings(const Metagame::NotificationsSettings& settings);
     // The shop, the free rewards and the blessings (content/shop.json), copied; without it the shop
     // is empty and the blessings have no boosters.
     void SetEconomyContent(const Shop::EconomyContent& economy);
@@ -133,6 +136,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
+    // Going to the background and quitting schedule the reminders; coming back clears shown ones.
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     Eng::Sequence SecondTick();

@@ -5,6 +5,7 @@
 #include "core/systems/FormatNumber.h"
 #include "core/systems/ObjectPool.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/SwipeSystem.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Services.h"
@@ -27,6 +28,7 @@
 #include "ui/core/GUIFloatingText.h"
 #include "ui/core/GUIGroup.h"
 #include "ui/core/GUIHealthBar.h"
+#include "ui/core/GUIPopupWindow.h"
 #include "ui/core/GUIScreenTransition.h"
 #include "ui/gameplay/GUIChapterProgressBar.h"
 #include "ui/gameplay/GUICloudScreenCover.h"
@@ -191,6 +193,8 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
             StartSequence(ShowSkipTutorialAfterDelay(), "GUIGameplayManager.ShowSkipTutorial");
         }
     }
+
+    RegisterSwipes(true);
 
     if (Eng::Button* button = m_Widgets.StartGameplayButton.Get())
         GUICore::AddOnClick(*button, Eng::Delegate<>(this, &GUIGameplayManager::OnStartGameplayButton));
@@ -670,8 +674,53 @@ void GUIGameplayManager::OnSkipTutorialButton()
         run->SkipGameplayTutorial();
 }
 
+void GUIGameplayManager::RegisterSwipes(bool state)
+{
+    if (state == m_SwipesRegistered)
+        return;
+    m_SwipesRegistered = state;
+    using Core::Systems::SwipeSystem;
+    if (state) {
+        m_SwipeLeftListener = Eng::Delegate<>(this, &GUIGameplayManager::OnSwipeLeft);
+        m_SwipeRightListener = Eng::Delegate<>(this, &GUIGameplayManager::OnSwipeRight);
+        SwipeSystem::OnSwipeLeft.Add(m_SwipeLeftListener);
+        SwipeSystem::OnSwipeRight.Add(m_SwipeRightListener);
+    } else {
+        SwipeSystem::OnSwipeLeft.Remove(m_SwipeLeftListener);
+        SwipeSystem::OnSwipeRight.Remove(m_SwipeRightListener);
+    }
+}
+
+namespace {
+
+bool SwipesPageUpgrades()
+{
+    return TutorialPhase() > 0 && Metagame::GUI::GUIPopupWindow::OpenedPopups == 0;
+}
+
+} // namespace
+
+void GUIGameplayManager::OnSwipeLeft()
+{
+    if (!SwipesPageUpgrades())
+        return;
+    if (GUIUpgradesView* upgrades = GetGameObject().GetComponentInChildren<GUIUpgradesView>())
+        upgrades->OnSwipeLeft();
+}
+
+void GUIGameplayManager::OnSwipeRight()
+{
+    if (!SwipesPageUpgrades())
+        return;
+    if (GUIUpgradesView* upgrades = GetGameObject().GetComponentInChildren<GUIUpgradesView>())
+        upgrades->OnSwipeRight();
+}
+
+void GUIGameplayManager::OnDisable() { RegisterSwipes(false); }
+
 void GUIGameplayManager::OnDestroy()
 {
+    RegisterSwipes(false);
     if (Instance != this)
         return;
     Instance = nullptr;

@@ -8,6 +8,7 @@
 // start-up. The run controller, the tower, the enemies and the waves call it from any phase.
 
 #include "engine/Behaviour.h"
+#include "engine/Delegate.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
@@ -214,6 +215,9 @@ public:
     void OnStartGameplayButton();
     void OnGameOverAdButton();
     void OnSkipTutorialButton();
+    // Swipes page the upgrade panel once the first run is behind the player and no popup is open.
+    void OnSwipeLeft();
+    void OnSwipeRight();
 
     const std::string& GameSpeedText() const { return m_GameSpeedText; }
     const std::string& ExpStatusText() const { return m_ExpStatusText; }
@@ -249,6 +253,7 @@ public:
     const GameOverPopupState& GameOverPopup() const { return m_GameOverPopup; }
 
 protected:
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -263,8 +268,12 @@ private:
     void BringToFront(Eng::Transform& popup);
     Eng::Sequence UpdateGoldTextAfterDelay(float value, bool moved, float addedValue, bool showFloatingText);
     Eng::Sequence ShowSkipTutorialAfterDelay();
+    void RegisterSwipes(bool state);
 
     Widgets m_Widgets;
+    Eng::Delegate<> m_SwipeLeftListener;
+    Eng::Delegate<> m_SwipeRightListener;
+    bool m_SwipesRegistered = false;
     std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIFloatingText>> m_FloatingTextPool;
     std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIHealthBar>> m_EnemyHealthBars;
     std::map<const Eng::Text*, float> m_TextFontSizes;

@@ -274,6 +274,7 @@ public:
     void ActivateButtonsAfterTutorial();
 
     GUIRewardPopup* GetRewardPopup() const;
+    const Widgets& GetWidgets() const { return m_Widgets; }
     Gameplay::GUI::GUIUpgradesView* UpgradesView() const;
     Cards::GUICardView* CardView() const;
 

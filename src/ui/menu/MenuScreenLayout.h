@@ -18,6 +18,7 @@
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
 #include "ui/quests/QuestsPopupBuilder.h"
+#include "ui/cloud/SaveConflictPopupBuilder.h"
 #include "ui/rewards/RewardPopupBuilder.h"
 #include "ui/settings/SettingsPopupBuilder.h"
 

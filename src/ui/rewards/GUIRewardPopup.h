@@ -103,6 +103,7 @@ public:
     void OnButtonContinue();
     void ClearRewardPopup();
     bool HasRewards() const { return !m_RewardsStack.empty(); }
+    const Widgets& GetWidgets() const { return m_Widgets; }
 
     std::string GetBasicRewardSprite(Rewards::e_RewardBasicType type) const;
     static std::string GetBasicRewardLabel(Rewards::e_RewardBasicType type);

@@ -71,7 +71,7 @@ protected:
     }
     ~MenuNavigationTest() override
     {
-        MetagameTutorial::StandInFinishesAtOnce = true;
+        MetagameTutorial::FinishesAtOnceWithoutSteps = true;
         PersistantData::EquipmentUnlocked = false;
     }
 
@@ -269,7 +269,7 @@ TEST_F(MenuNavigationTest, AnOpenPopupTakesTheSwipesAndSitsInThePopupContainer)
 
 TEST_F(MenuNavigationTest, SwipesDoNothingWhileTheMenuTutorialIsPending)
 {
-    MetagameTutorial::StandInFinishesAtOnce = false;
+    MetagameTutorial::FinishesAtOnceWithoutSteps = false;
     LaunchToPlayScreen(1);
     SwipeLeft();
     Advance(SLIDE_SECONDS);
@@ -371,7 +371,7 @@ TEST_F(MenuNavigationTest, WithNothingToClaimThePlayAndCardsBadgesStayHidden)
 
 TEST_F(MenuNavigationTest, DuringThePendingMenuTutorialPlayIsHiddenAndSkipShowsAfterFourSeconds)
 {
-    MetagameTutorial::StandInFinishesAtOnce = false;
+    MetagameTutorial::FinishesAtOnceWithoutSteps = false;
     SaveTutorialPhase(1);
     Launch();
     for (int frame = 0; frame < 600 && !(Menu() && Menu()->Initialized()); ++frame)
@@ -395,7 +395,7 @@ TEST_F(MenuNavigationTest, DuringThePendingMenuTutorialPlayIsHiddenAndSkipShowsA
     EXPECT_EQ(Store().GetInt("Tutorial_1", 0), TUTORIAL_FINISHED);
 }
 
-TEST_F(MenuNavigationTest, TheTutorialStandInFinishesAtOnceAndLeavesTheFullMenu)
+TEST_F(MenuNavigationTest, TheTutorialFinishesAtOnceWithoutStepsAndLeavesTheFullMenu)
 {
     LaunchToPlayScreen(1);
     Advance(4.5);

@@ -119,8 +119,8 @@ struct TutorialCase {
 // tutorial's stand-in stays pending, as the guided tutorial would be.
 class TutorialPhaseScreenTest : public MenuScreenFixture, public ::testing::WithParamInterface<TutorialCase> {
 protected:
-    TutorialPhaseScreenTest() { Kav::Metagame::Tutorial::MetagameTutorial::StandInFinishesAtOnce = false; }
-    ~TutorialPhaseScreenTest() override { Kav::Metagame::Tutorial::MetagameTutorial::StandInFinishesAtOnce = true; }
+    TutorialPhaseScreenTest() { Kav::Metagame::Tutorial::MetagameTutorial::FinishesAtOnceWithoutSteps = false; }
+    ~TutorialPhaseScreenTest() override { Kav::Metagame::Tutorial::MetagameTutorial::FinishesAtOnceWithoutSteps = true; }
 };
 
 TEST_P(TutorialPhaseScreenTest, TheStatusBarWaitsUntilTheMenuTutorialIsBehindThePlayer)

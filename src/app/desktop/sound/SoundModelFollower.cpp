@@ -125,6 +125,8 @@ void SoundModelFollower::TakeNewPlays(Eng::Engine& engine, Eng::AudioSystem& aud
         SoundVoiceSettings settings;
         settings.Volume = record.Volume;
         settings.Pitch = source->Pitch();
+        // Muted from its first sample: the audio thread may mix before the sources are followed.
+        settings.Mute = source->Mute() || listener.Muted;
         voice.Voice = m_Mixer.Play(BufferOf(audio, record.Clip), settings);
         if (voice.Voice != SoundMixer::NO_VOICE)
             m_OneShots.push_back(std::move(voice));
