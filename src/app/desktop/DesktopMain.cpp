@@ -8,6 +8,7 @@
 #include "app/host/HostStartUp.h"
 
 #include "engine/DataDirectory.h"
+#include "metagame/state/PersistantData.h"
 
 #include <chrono>
 #include <iostream>
@@ -36,6 +37,7 @@ CommandLine MakeCommandLine()
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
         {"software", "", "use SDL's software renderer"},
+        Kav::App::UNLOCK_EQUIPMENT_OPTION,
         {"frame-times", "", "print the frame times when leaving"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
@@ -94,6 +96,8 @@ int main(int argc, char** argv)
     std::unique_ptr<Platform::IPreferenceStore> save = Kav::App::OpenPlayerSave(dataDir, error);
     if (!save)
         return Fail(error);
+    Kav::App::UseDataDirectory(dataDir);
+    Kav::Metagame::PersistantData::EquipmentUnlocked = options.Has(Kav::App::UNLOCK_EQUIPMENT_OPTION.Name);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Interactive);
 

@@ -17,6 +17,10 @@ struct OptionSpec {
     std::string Help;
 };
 
+// Developer switch of both hosts: the equipment feature, off in the shipped game, on for this process.
+inline const OptionSpec UNLOCK_EQUIPMENT_OPTION{
+    "unlock-equipment", "", "developer: turn the equipment feature on for this process (off in the shipped game)"};
+
 class CommandLine {
 public:
     explicit CommandLine(std::vector<OptionSpec> specs) : m_Specs(std::move(specs)) {}

@@ -14,6 +14,7 @@
 
 #include "engine/DataDirectory.h"
 #include "engine/MemoryPreferenceStore.h"
+#include "metagame/state/PersistantData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -48,6 +49,7 @@ CommandLine MakeCommandLine()
         {"step", "SECONDS", "real seconds of one frame (default 0.02)"},
         {"max-game-seconds", "N", "game seconds after which a run is cut short (default 7200)"},
         {"revive", "", "accept the revive offer instead of declining it"},
+        Kav::App::UNLOCK_EQUIPMENT_OPTION,
         {"data-dir", "DIR", "the save to start from and write to; a fresh save when empty (default: the user's data "
                             "directory)"},
         {"memory-save", "", "start from an empty save kept in memory and thrown away"},
@@ -297,6 +299,9 @@ int main(int argc, char** argv)
         if (!save)
             return Fail(error);
     }
+    if (!dataDir.empty())
+        Kav::App::UseDataDirectory(dataDir);
+    Kav::Metagame::PersistantData::EquipmentUnlocked = options.Has(Kav::App::UNLOCK_EQUIPMENT_OPTION.Name);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Headless);
 

@@ -43,6 +43,9 @@ class CardSettings;
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
+namespace Kav::Metagame::Items {
+class ItemSettings;
+}
 
 namespace Kav::Metagame {
 
@@ -95,6 +98,9 @@ public:
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
     // The quests of the content (content/quests.json); before the scene's start-up.
     void SetQuestContent(const Quests::QuestContent& content);
+    // The equipment (content/items.json), used only while EquipmentUnlocked is on.
+    static Items::ItemSettings& GetItemSettings();
+    void SetItemSettings(const Items::ItemSettings& content);
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on
@@ -119,6 +125,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
 private:
     Eng::Sequence SecondTick();
@@ -142,6 +149,7 @@ private:
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;
     std::unique_ptr<Metagame::PlayerData> m_PlayerData;
     std::unique_ptr<Privacy::PrivacyManager> m_PrivacyManager;
+    std::unique_ptr<Items::ItemSettings> m_ItemSettings;
     Metagame::AdSettings m_AdSettings;
     Eng::SequenceHandle m_SecondTick;
 };

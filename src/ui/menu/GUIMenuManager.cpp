@@ -32,6 +32,7 @@
 #include "ui/core/GUIHorizontalScrollRect.h"
 #include "ui/core/GUIPopupWindow.h"
 #include "ui/core/GUIScreenTransition.h"
+#include "ui/equipment/GUIEquipmentView.h"
 #include "ui/menu/GUIMenuPanelButton.h"
 #include "metagame/quests/QuestSettings.h"
 #include "ui/quests/GUIQuestsPopup.h"
@@ -181,6 +182,7 @@ void GUIMenuManager::InitializeGUIMenuManager()
     QuestCompletedPopup = m_Widgets.QuestCompletedPopup.Get();
     ChapterSelectionView = m_Widgets.ChapterSelectionView.Get();
     SuperSpeedPopup = m_Widgets.SuperSpeedPopup.Get();
+    EquipmentView = PersistantData::EquipmentUnlocked ? m_Widgets.EquipmentView.Get() : nullptr;
     GUIPopupWindow::SetTransferPopupHook([screen = Eng::Ref<GUIMenuManager>(this)](GUIPopupWindow& popup) {
         if (GUIMenuManager* live = screen.Get())
             live->TransferPopup(popup);
@@ -192,6 +194,9 @@ void GUIMenuManager::InitializeGUIMenuManager()
         upgrades->InitializeGUIUpgradesView();
     if (GUIChapterSelectionView* chapters = m_Widgets.ChapterSelectionView.Get())
         chapters->InitializeChapterSelectionView();
+    // Before the registry's second half loads the inventory into it.
+    if (GUIEquipmentView* equipment = EquipmentView)
+        equipment->InitializeEquipmentView();
 
     // 4.
     for (int32_t index = 0; index < MENU_VIEW_COUNT; ++index)
@@ -802,6 +807,7 @@ void GUIMenuManager::OnDestroy()
         QuestCompletedPopup = nullptr;
         ChapterSelectionView = nullptr;
         SuperSpeedPopup = nullptr;
+        EquipmentView = nullptr;
     }
 }
 

@@ -59,6 +59,7 @@ class GUISuperSpeedUnlockedPopup;
 namespace Kav::Metagame::GUI {
 
 class GUIChapterProgressInfo;
+class GUIEquipmentView;
 class GUIChapterSelectionView;
 class GUILevelUnlockedPopup;
 class GUIMenuPanelButton;
@@ -163,6 +164,8 @@ public:
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
         Eng::Ref<GUISuperSpeedPopup> SuperSpeedPopup;
         Eng::Ref<GUISuperSpeedUnlockedPopup> SuperSpeedUnlockedPopup;
+        // Only with the equipment switch on.
+        Eng::Ref<GUIEquipmentView> EquipmentView;
         // By rarity: common, uncommon, rare, epic, legendary.
         std::array<Eng::Color, 5> RarityTextColors{};
         std::array<Eng::Color, 5> RarityBackgroundColors{};
@@ -179,6 +182,7 @@ public:
     static inline GUIQuestCompletedPopup* QuestCompletedPopup = nullptr;
     static inline GUIChapterSelectionView* ChapterSelectionView = nullptr;
     static inline GUISuperSpeedPopup* SuperSpeedPopup = nullptr;
+    static inline GUIEquipmentView* EquipmentView = nullptr;
 
     // The start-up's calls, in their order.
     void ShowInitialLoadingBar();

@@ -100,7 +100,9 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadChapterViewsLayout(contentDir, layout.ChapterViews); !error.empty())
         return error;
-    return LoadQuestsPopupLayout(contentDir, layout.QuestsPopup);
+    if (std::string error = LoadQuestsPopupLayout(contentDir, layout.QuestsPopup); !error.empty())
+        return error;
+    return LoadEquipmentViewLayout(contentDir, layout.EquipmentView);
 }
 
 } // namespace Kav::Metagame::GUI

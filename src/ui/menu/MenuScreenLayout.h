@@ -12,6 +12,7 @@
 // the build. It uses the records of the other screens' layouts.
 
 #include "ui/chapters/ChapterViewsBuilder.h"
+#include "ui/equipment/EquipmentViewBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
 #include "ui/quests/QuestsPopupBuilder.h"
@@ -105,6 +106,8 @@ struct MenuScreenLayout {
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
     QuestsPopupLayout QuestsPopup;
+    // layouts/equipment_view.json: built only with the equipment switch on.
+    EquipmentViewLayout EquipmentView;
 };
 
 // Every field required.
