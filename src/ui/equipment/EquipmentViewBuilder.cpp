@@ -169,6 +169,7 @@ void Read(Eng::ContentReader& reader, EquipmentViewLayout& layout)
     reader.Required("Tower", layout.Tower, ReadImage);
     ReadFixedArray(reader.Field("SlotAnchors"), layout.SlotAnchors, ReadImageElement,
                    "an array of 8 slots: armor, boots, cloak, hands, head, bow, necklace, ring");
+    reader.Required("SlotIcon", layout.SlotIcon, ReadImage);
     reader.Required("Inventory", layout.Inventory, ReadImage);
     reader.Required("InventoryTitle", layout.InventoryTitle, ReadText);
     reader.Required("InventoryTitleText", layout.InventoryTitleText);
@@ -201,6 +202,10 @@ GUIEquipmentView* BuildEquipmentView(Eng::Engine& engine, Eng::GameObject& view,
     for (std::size_t i = 0; i < layout.SlotAnchors.size(); ++i) {
         Eng::Image& anchor = Picture(engine, root, SLOT_NAMES[i], layout.SlotAnchors[i]);
         widgets.SlotAnchors[i] = anchor.GetGameObject().GetComponent<Eng::RectTransform>();
+        // The empty slot shows which kind of item it takes; an equipped item's frame covers it.
+        ImageLayout kind = layout.SlotIcon;
+        kind.Sprite = layout.ItemSlot.TypeIcons[i];
+        Picture(engine, anchor.GetGameObject(), "Kind", kind);
     }
     Eng::Image& inventory = Picture(engine, root, "Inventory", layout.Inventory);
     Words(engine, inventory.GetGameObject(), "Title", layout.InventoryTitle, layout.InventoryTitleText);

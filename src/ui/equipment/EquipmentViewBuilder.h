@@ -60,6 +60,8 @@ struct EquipmentViewLayout {
     Gameplay::GUI::ImageLayout Tower;
     // By slot type; each anchor is drawn as its empty slot.
     std::array<Gameplay::GUI::ImageLayout, 8> SlotAnchors;
+    // The slot type's icon drawn in an empty anchor (its sprite comes from ItemSlot.TypeIcons).
+    Gameplay::GUI::ImageLayout SlotIcon;
     Gameplay::GUI::ImageLayout Inventory;
     Gameplay::GUI::TextLayout InventoryTitle;
     std::string InventoryTitleText;
