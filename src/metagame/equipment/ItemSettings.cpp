@@ -75,8 +75,8 @@ void ItemSettings::LoadInventoryItems()
             AddItemToInventory(*data, record, false);
         }
     }
-    // Highest rarity first; the order among equal rarities is not kept.
-    std::sort(InventoryItems.begin(), InventoryItems.end(),
+    // Highest rarity first; equal rarities keep the file's order.
+    std::stable_sort(InventoryItems.begin(), InventoryItems.end(),
               [](const std::shared_ptr<Item>& a, const std::shared_ptr<Item>& b) {
                   return static_cast<int32_t>(a->InventoryData.Rarity) > static_cast<int32_t>(b->InventoryData.Rarity);
               });

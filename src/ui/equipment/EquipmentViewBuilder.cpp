@@ -7,7 +7,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
@@ -173,6 +175,7 @@ void Read(Eng::ContentReader& reader, EquipmentViewLayout& layout)
     reader.Required("Inventory", layout.Inventory, ReadImage);
     reader.Required("InventoryTitle", layout.InventoryTitle, ReadText);
     reader.Required("InventoryTitleText", layout.InventoryTitleText);
+    reader.Required("InventoryList", layout.InventoryList, ReadRect);
     ReadVector(reader.Field("FirstCell"), layout.FirstCell);
     ReadVector(reader.Field("CellStep"), layout.CellStep);
     reader.Required("Columns", layout.Columns, Eng::Between(1, 20));
@@ -209,8 +212,17 @@ GUIEquipmentView* BuildEquipmentView(Eng::Engine& engine, Eng::GameObject& view,
     }
     Eng::Image& inventory = Picture(engine, root, "Inventory", layout.Inventory);
     Words(engine, inventory.GetGameObject(), "Title", layout.InventoryTitle, layout.InventoryTitleText);
-    Eng::RectTransform& content = Eng::CreateUiObject(engine, "Content", inventory.GetGameObject());
-    content.StretchToParent();
+    // The list scrolls up and down inside its area; its height follows the rows shown.
+    Eng::GameObject& list = CreateLayoutRect(engine, inventory.GetGameObject(), "List", layout.InventoryList).GetGameObject();
+    list.AddComponent<Eng::RectMask>();
+    auto* scroll = list.AddComponent<Eng::ScrollRect>();
+    scroll->SetHorizontal(false);
+    Eng::RectTransform& content = Eng::CreateUiObject(engine, "Content", list);
+    content.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    content.SetPivot({0.5f, 1.0f});
+    content.SetAnchoredPosition({0.0f, 0.0f});
+    content.SetSizeDelta({0.0f, 0.0f});
+    scroll->SetContent(&content);
     widgets.InventoryContent = &content;
     widgets.EmptyText = &Words(engine, inventory.GetGameObject(), "Empty", layout.EmptyText, layout.EmptyMessage);
     // The cells count from the list area's top-left corner; entries are centred on their anchor.

@@ -65,7 +65,9 @@ struct EquipmentViewLayout {
     Gameplay::GUI::ImageLayout Inventory;
     Gameplay::GUI::TextLayout InventoryTitle;
     std::string InventoryTitleText;
-    // The list's cells: the first cell's centre from the list area's top-left corner, the step
+    // The scrolling part of the inventory panel.
+    Gameplay::GUI::WidgetRect InventoryList;
+    // The list's cells: the first cell's centre from the list's top-left corner, the step
     // between cells, and the cells per row.
     Eng::Vector2 FirstCell;
     Eng::Vector2 CellStep;

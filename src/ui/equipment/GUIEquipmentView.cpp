@@ -97,6 +97,13 @@ void GUIEquipmentView::Relayout()
                                     m_Widgets.FirstCell.y - static_cast<float>(shown / columns) * m_Widgets.CellStep.y});
         ++shown;
     }
+    if (Eng::RectTransform* content = m_Widgets.InventoryContent.Get()) {
+        const int32_t rows = (shown + columns - 1) / columns;
+        const float height = rows == 0 ? 0.0f
+                                       : -m_Widgets.FirstCell.y + static_cast<float>(rows - 1) * m_Widgets.CellStep.y +
+                                             m_Widgets.CellStep.y * 0.5f;
+        content->SetSizeDelta({0.0f, height});
+    }
     if (Eng::Text* empty = m_Widgets.EmptyText.Get())
         empty->GetGameObject().SetActive(m_Slots.empty());
 }

@@ -40,7 +40,8 @@ public:
     struct Widgets {
         // By e_ItemType.
         std::array<Eng::Ref<Eng::RectTransform>, Items::ITEM_TYPE_COUNT> SlotAnchors;
-        Eng::Ref<Eng::RectTransform> InventoryContent;
+        // The scrolling list's content, whose height the view sets.
+    Eng::Ref<Eng::RectTransform> InventoryContent;
         Eng::Ref<Eng::RectTransform> TransitionLayer;
         Eng::Ref<GUIItemInfoPopup> InfoPopup;
         // Shown while the inventory is empty.
