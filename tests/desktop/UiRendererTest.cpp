@@ -196,8 +196,9 @@ TEST_F(UiRendererFixture, TheBossBannerDrawsItsWordsAndNoneOfItsTags)
     banner.Text = "Level 10<size=50%><br><br><color=yellow><size=70%>Boss incoming";
     banner.FontSize = 60;
     Draw({banner});
-    // One quad per visible glyph: "Level10" and "Bossincoming", not a '<' or an '=' among them.
-    EXPECT_EQ(VertexCount(), 4 * (7 + 12));
+    // One quad per visible glyph and one for its drop shadow (light text gets one): "Level10" and
+    // "Bossincoming", not a '<' or an '=' among them.
+    EXPECT_EQ(VertexCount(), 2 * 4 * (7 + 12));
     const auto white = BoundsOf(IM_COL32(255, 255, 255, 255));
     const auto yellow = BoundsOf(IM_COL32(255, 255, 0, 255));
     ASSERT_TRUE(white);

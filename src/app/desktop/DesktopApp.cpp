@@ -1,10 +1,12 @@
 #include "app/desktop/DesktopApp.h"
 
+#include "app/desktop/ArtAtlas.h"
 #include "app/desktop/DebugOverlay.h"
 #include "app/desktop/DrawListRenderer.h"
 #include "app/desktop/FieldRenderer.h"
 #include "app/desktop/MouseFinger.h"
 #include "app/desktop/PngFile.h"
+#include "app/desktop/SvgPicture.h"
 #include "app/desktop/UiRenderer.h"
 #include "app/desktop/sound/SoundPlayer.h"
 #include "engine/Engine.h"
@@ -18,6 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <cstdio>
 #include <iostream>
 #include <vector>
@@ -30,6 +34,12 @@ constexpr const char* WINDOW_TITLE = "Kav";
 // A clear font when the system has it; Dear ImGui's own otherwise.
 constexpr const char* TEXT_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float TEXT_FONT_PIXELS = 40.0f;
+// The text font is baked at these sizes (pixels of a 960-high window), scaled with the window, so
+// that every text is drawn from glyphs near its own size.
+constexpr float TEXT_FONT_SIZES_F[] = {14.0f, 20.0f, 28.0f, 40.0f, 56.0f};
+constexpr float FONT_REFERENCE_HEIGHT_F = 960.0f;
+constexpr float FEWEST_FONT_PIXELS_F = 8.0f;
+constexpr float SCALE_TOLERANCE_F = 0.02f;
 constexpr uint8_t CLEAR_GREY = 24;
 
 using Clock = std::chrono::steady_clock;
@@ -62,6 +72,8 @@ struct DesktopApp::Window {
     bool ImGuiSdl = false;
     bool ImGuiRenderer = false;
     ImFont* TextFont = nullptr;
+    std::vector<ImFont*> TextFonts;
+    float FontScale = 0.0f;
 
     ~Window()
     {
@@ -122,21 +134,43 @@ struct DesktopApp::Window {
         }
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
-        io.Fonts->AddFontDefault();
-        if (SDL_RWops* file = SDL_RWFromFile(TEXT_FONT_FILE, "rb")) {
-            SDL_RWclose(file);
-            TextFont = io.Fonts->AddFontFromFileTTF(TEXT_FONT_FILE, TEXT_FONT_PIXELS);
-        }
-        if (!TextFont) {
-            ImFontConfig config;
-            config.SizePixels = TEXT_FONT_PIXELS * 0.5f;
-            TextFont = io.Fonts->AddFontDefault(&config);
-        }
+        BakeFonts(static_cast<float>(Metrics().WindowHeight) / FONT_REFERENCE_HEIGHT_F);
         ImGuiSdl = ImGui_ImplSDL2_InitForSDLRenderer(Handle);
         ImGuiRenderer = ImGui_ImplSDLRenderer_Init(Renderer);
         if (!ImGuiSdl || !ImGuiRenderer)
             return "cannot start Dear ImGui on the renderer";
         return {};
+    }
+
+    // The text font at the window's scale; before the renderer's backend starts, or between frames.
+    void BakeFonts(float scale)
+    {
+        if (FontScale > 0.0f && std::fabs(scale - FontScale) <= FontScale * SCALE_TOLERANCE_F)
+            return;
+        FontScale = scale;
+        ImGuiIO& io = ImGui::GetIO();
+        if (ImGuiRenderer)
+            ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        io.Fonts->Clear();
+        io.Fonts->AddFontDefault();
+        TextFonts.clear();
+        TextFont = nullptr;
+        if (SDL_RWops* file = SDL_RWFromFile(TEXT_FONT_FILE, "rb")) {
+            SDL_RWclose(file);
+            for (const float size : TEXT_FONT_SIZES_F)
+                if (ImFont* font = io.Fonts->AddFontFromFileTTF(TEXT_FONT_FILE, std::max(FEWEST_FONT_PIXELS_F, size * scale)))
+                    TextFonts.push_back(font);
+        } else {
+            Eng::Log::Warning(std::string("kav: no ") + TEXT_FONT_FILE + " (fonts-dejavu-core); texts use Dear ImGui's own font");
+        }
+        if (TextFonts.empty()) {
+            ImFontConfig config;
+            config.SizePixels = TEXT_FONT_PIXELS * 0.5f;
+            TextFonts.push_back(io.Fonts->AddFontDefault(&config));
+        }
+        TextFont = TextFonts.back();
+        if (ImGuiRenderer)
+            ImGui_ImplSDLRenderer_CreateFontsTexture();
     }
 
     // The size the game lays out for: the window's, in window units.
@@ -197,6 +231,22 @@ int DesktopApp::Run()
     MouseFinger finger;
     FieldRenderer field;
     UiRenderer ui;
+    std::optional<ArtAtlas> art;
+    if (m_Settings.Art && m_Settings.Art->Icon != NO_PICTURE) {
+        constexpr int ICON_PIXELS = 64;
+        const Picture& icon = m_Settings.Art->Pictures[static_cast<std::size_t>(m_Settings.Art->Icon)];
+        std::string error;
+        const std::string text = ReadSvgText(icon.Path, error);
+        if (SDL_Surface* surface = error.empty() ? RasterizeSvg(text, icon.File, ICON_PIXELS, ICON_PIXELS, error) : nullptr) {
+            SDL_SetWindowIcon(window.Handle, surface);
+            SDL_FreeSurface(surface);
+        }
+    }
+    if (m_Settings.Art) {
+        art.emplace(*m_Settings.Art, *window.Renderer);
+        field.SetArt(&*art);
+        ui.SetArt(&*art);
+    }
     DebugOverlay overlay;
     const bool fixedFrames = m_Settings.Frames > 0;
     std::vector<double> frameTimes;
@@ -268,6 +318,17 @@ int DesktopApp::Run()
             running = false;
 
         const auto drawStart = Clock::now();
+        // Pictures and glyphs follow the window's scale.
+        const float scale = static_cast<float>(screen.PixelHeight);
+        window.BakeFonts(scale / FONT_REFERENCE_HEIGHT_F);
+        ui.SetFonts(window.TextFonts);
+        if (art) {
+            std::string error;
+            if (!art->Prepare(scale / ArtCatalog::REFERENCE_HEIGHT_F, error)) {
+                std::cerr << "kav: " << error << "\n";
+                return 1;
+            }
+        }
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();

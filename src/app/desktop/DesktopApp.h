@@ -1,5 +1,6 @@
 #pragma once
-// The desktop front end: the SDL window and its 2D renderer, Dear ImGui, the sound, and the loop
+// The desktop front end: the SDL window and its 2D renderer, Dear ImGui, the sound, the art atlas
+// and the text font (both re-made when the window's scale changes), and the loop
 // that feeds the mouse and keys to the game, ticks it at a fixed step and draws the field and the
 // UI model at the display's rate. Escape pauses the run through the game's pause operation, Enter
 // presses the menu's Play button, F1 shows the debug overlay. With a frame budget (screenshots,
@@ -25,6 +26,8 @@ class IPreferenceStore;
 
 namespace Kav::App::Desktop {
 
+struct ArtCatalog;
+
 class DesktopApp {
 public:
     static constexpr double STEP_SECONDS = 1.0 / 60.0;
@@ -42,6 +45,8 @@ public:
         bool Software = false;
         // Prints the frame times when leaving.
         bool ReportFrameTimes = false;
+        // The pictures (checked at start-up); none: the field and the widgets in plain shapes.
+        const ArtCatalog* Art = nullptr;
     };
 
     DesktopApp(const GameContent& content, Platform::IPreferenceStore& save, Settings settings);

@@ -7,6 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/enemies/EnemyManager.h"
 #include "gameplay/enemies/EnemySettings.h"
+#include "gameplay/environment/EnvironmentManager.h"
+#include "gameplay/towers/Tower.h"
+#include "metagame/state/PersistantData.h"
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunSceneBuilder.h"
 #include "kit/facade/Ravelkit.h"
@@ -159,6 +162,15 @@ void DesktopGame::Tick(double realSeconds)
             m_Player->Act(*m_Engine);
     }
     m_PlayerInRun = inRun;
+    if (!inRun) {
+        m_ChapterMoved = false;
+        m_BossBrought = false;
+    } else {
+        if (m_Settings.Chapter > 0 && !m_ChapterMoved)
+            m_ChapterMoved = MoveToChapter();
+        if (m_Settings.BringBoss && !m_BossBrought && (m_Settings.Chapter <= 0 || m_ChapterMoved))
+            m_BossBrought = BringBoss();
+    }
     if (inRun && m_Settings.StressEnemies > 0)
         KeepStressEnemies();
 }
@@ -225,6 +237,44 @@ void DesktopGame::TogglePause()
         hud->OnPauseMenuResume();
     else
         hud->OnPauseButton();
+}
+
+bool DesktopGame::MoveToChapter()
+{
+    Gameplay::Progression::EnvironmentManager* environments = Gameplay::Progression::EnvironmentManager::Instance;
+    Gameplay::Towers::Tower* tower = Gameplay::Towers::Tower::Instance;
+    Gameplay::Enemies::EnemyManager* enemies = Gameplay::Enemies::EnemyManager::Instance;
+    if (!environments || !tower || !enemies)
+        return false;
+    // The steps of the run's own move into its next chapter, to another chapter.
+    Metagame::PersistantData::GetProgressionSettings().OverrideCurrentChapter(m_Settings.Chapter);
+    enemies->GetTransform().SetParent(nullptr);
+    enemies->GetTransform().SetPosition(Eng::Vector3::Zero());
+    environments->InitializeEnvironmentManager();
+    tower->PrepareForNextChapter();
+    enemies->PrepareForNextChapter();
+    Eng::Log::Info("kav: the run moved to chapter " + std::to_string(m_Settings.Chapter + 1) + " (--chapter)");
+    return true;
+}
+
+bool DesktopGame::BringBoss()
+{
+    Gameplay::Enemies::EnemyManager* waves = Gameplay::Enemies::EnemyManager::Instance;
+    const Gameplay::GameplayManager* run = Gameplay::GameplayManager::Instance;
+    if (!waves || !run || !run->GameplayStarted())
+        return false;
+    const Metagame::Enemies::EnemySettings* boss = nullptr;
+    for (const auto& item : Metagame::PersistantData::GetProgressionSettings().CurrentChapter().BossRollTable().GetItems())
+        if ((boss = dynamic_cast<const Metagame::Enemies::EnemySettings*>(item.GetItem())))
+            break;
+    for (const auto& kind : m_Content.Run.Enemies.Kinds)
+        if (!boss && kind->EnemyType == Metagame::Enemies::e_EnemyType::Boss)
+            boss = kind.get();
+    if (!boss)
+        return true;
+    if (!waves->SpawnEnemy(*boss, 0.8f, true))
+        Eng::Log::Warning("kav: the wave spawner refused the boss (--boss)");
+    return true;
 }
 
 void DesktopGame::KeepStressEnemies()

@@ -45,6 +45,11 @@ public:
         bool AutoPlay = false;
         // Keeps this many enemies on the field (a load test of the front end); 0 for none.
         int32_t StressEnemies = 0;
+        // A developer's look at a chapter: each run moves into this chapter (0 the first) as soon
+        // as it stands, as the run's own chapter switch does; -1 to play from the first as usual.
+        int32_t Chapter = -1;
+        // A developer's look at a boss: the chapter's boss is brought onto the field once per run.
+        bool BringBoss = false;
     };
 
     DesktopGame(const GameContent& content, Platform::IPreferenceStore& save, Settings settings);
@@ -70,6 +75,9 @@ public:
 
 private:
     void KeepStressEnemies();
+    // The --chapter and --boss looks, once per run; true once done.
+    bool MoveToChapter();
+    bool BringBoss();
     bool PressMenuTab();
     bool PressRunTab();
     bool ConsentShowing() const;
@@ -88,6 +96,8 @@ private:
     // The --run-tab press, once per run.
     bool m_RunTabPressed = false;
     bool m_StressRefusalLogged = false;
+    bool m_ChapterMoved = false;
+    bool m_BossBrought = false;
     // Frames left before the consent screen may be tapped again (a tap is queued, not instant).
     int32_t m_ConsentWaitFrames = 0;
 };

@@ -2,6 +2,7 @@
 // save in the data directory, the menu scene, a first launch going straight into its run), with the
 // mouse as the finger.
 
+#include "app/desktop/ArtCatalog.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/host/KitServices.h"
 #include "app/host/CommandLine.h"
@@ -36,6 +37,8 @@ CommandLine MakeCommandLine()
         {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
+        {"chapter", "N", "developer: play each run from chapter N (1 the first) and its scenery"},
+        {"boss", "", "developer: bring the chapter's boss onto the field as soon as a run stands"},
         {"software", "", "use SDL's software renderer"},
         Kav::App::UNLOCK_EQUIPMENT_OPTION,
         {"frame-times", "", "print the frame times when leaving"},
@@ -66,9 +69,11 @@ int main(int argc, char** argv)
     int64_t height = 960;
     int64_t frames = 0;
     int64_t stress = 0;
+    int64_t chapter = 0;
     if (!options.Parse(argc, argv) || !options.Number("seed", 0, UINT32_MAX, -1, seed) ||
         !options.Number("width", 120, 8192, 540, width) || !options.Number("height", 120, 8192, 960, height) ||
-        !options.Number("frames", 1, 100'000'000, 0, frames) || !options.Number("stress", 1, 100'000, 0, stress))
+        !options.Number("frames", 1, 100'000'000, 0, frames) || !options.Number("stress", 1, 100'000, 0, stress) ||
+        !options.Number("chapter", 1, 1000, 0, chapter))
         return Usage(options, options.Error());
     if (options.Has("help")) {
         std::cout << options.Usage("kav", SUMMARY);
@@ -91,6 +96,11 @@ int main(int argc, char** argv)
     const auto contentDir = options.Value("content").value_or(Kav::App::DefaultContentDirectory().string());
     if (std::string error = Kav::App::LoadGameContent(contentDir, content); !error.empty())
         return Fail(error);
+    Kav::App::Desktop::ArtCatalog art;
+    if (std::string error = Kav::App::Desktop::LoadArtCatalog(std::filesystem::path(contentDir) / "art", art); !error.empty())
+        return Fail(error);
+    if (chapter > static_cast<int64_t>(content.Run.Progression.AllChapters.size()))
+        return Usage(options, "--chapter: the content has " + std::to_string(content.Run.Progression.AllChapters.size()) + " chapters");
     std::string error;
     const auto dataDir = options.Value("data-dir").value_or(Eng::DefaultDataDirectory().string());
     std::unique_ptr<Platform::IPreferenceStore> save = Kav::App::OpenPlayerSave(dataDir, error);
@@ -109,6 +119,9 @@ int main(int argc, char** argv)
     settings.Game.RunTab = runTab;
     settings.Game.AutoPlay = options.Has("autoplay");
     settings.Game.StressEnemies = static_cast<int32_t>(stress);
+    settings.Game.Chapter = static_cast<int32_t>(chapter) - 1;
+    settings.Game.BringBoss = options.Has("boss");
+    settings.Art = &art;
     settings.WindowWidth = static_cast<int>(width);
     settings.WindowHeight = static_cast<int>(height);
     settings.Frames = frames;

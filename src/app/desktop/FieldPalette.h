@@ -1,7 +1,9 @@
 #pragma once
 // The colours of the field: one per enemy kind (by the kind's name in content/enemies.json), the
 // tower, the shots, coins, the ground and the sceneries. The front end's own table: the game has
-// meshes, not colours. Tests read it to find the tower and the enemies in a screenshot.
+// meshes, not colours. The pictures of content/art/ paint each enemy kind's body and the tower's
+// roof in exactly these colours, and kinds or things without a picture are drawn in them, so that
+// tests find the tower and the enemies in a screenshot by them.
 
 #include <cstdint>
 #include <string_view>

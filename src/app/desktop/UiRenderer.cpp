@@ -1,5 +1,6 @@
 #include "app/desktop/UiRenderer.h"
 
+#include "app/desktop/ArtAtlas.h"
 #include "app/desktop/RichText.h"
 #include "app/desktop/SpriteLook.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace Kav::App::Desktop {
 
@@ -20,6 +22,9 @@ constexpr float ICON_SHARE_OF_LINE_F = 0.8f;
 constexpr float ICON_GAP_F = 0.12f;
 constexpr int RADIAL_SEGMENTS = 48;
 constexpr float AXIS_TOLERANCE_F = 0.01f;
+constexpr float TEXT_SHADOW_LIGHTNESS_F = 0.6f;
+constexpr float TEXT_SHADOW_MIN_PIXELS_F = 10.0f;
+constexpr float TEXT_SHADOW_SHARE_F = 0.07f;
 
 ImU32 Packed(const Platform::UiColor& color)
 {
@@ -27,6 +32,72 @@ ImU32 Packed(const Platform::UiColor& color)
 }
 
 ImVec2 Lerp(ImVec2 a, ImVec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+
+constexpr std::string_view BUTTON_SUFFIX = "Button";
+constexpr float BUTTON_LIP_SHARE_F = 0.09f;
+constexpr float PANEL_BORDER_SHARE_F = 0.03f;
+constexpr float PRESSED_TINT_F = 0.85f;
+constexpr float OPAQUE_ALPHA_F = 0.98f;
+
+struct Shades {
+    ImU32 Outline, Lip, Face, Highlight;
+};
+
+Shades ShadesOf(ImVec4 c)
+{
+    auto scaled = [&](float k, float alpha) {
+        return ImGui::ColorConvertFloat4ToU32({c.x * k, c.y * k, c.z * k, alpha});
+    };
+    const ImU32 highlight = ImGui::ColorConvertFloat4ToU32(
+        {c.x + (1.0f - c.x) * 0.18f, c.y + (1.0f - c.y) * 0.18f, c.z + (1.0f - c.z) * 0.18f, c.w * 0.8f});
+    return {scaled(0.35f, c.w), scaled(0.68f, c.w), scaled(1.0f, c.w), highlight};
+}
+
+// A game's panel: a dark rim, the face and a lighter band across its top; a button also stands on
+// a darker lip, which it sinks onto while pressed. Translucent panels stay one flat rounded fill,
+// so that their layers do not show through each other.
+void DrawPanel(ImDrawList& list, ImVec2 min, ImVec2 max, const SpriteLook& look, const Platform::UiColor& tint,
+               bool button)
+{
+    const Platform::UiColor color = Tinted(look, tint);
+    const float width = max.x - min.x;
+    const float height = max.y - min.y;
+    const float rounding = std::min(SPRITE_ROUNDING_MAX_F, std::min(width, height) * SPRITE_ROUNDING_SHARE_F * 1.4f);
+    ImVec4 c{color.R, color.G, color.B, color.A};
+    // A button's state comes as its tint: pressed darkens it evenly, disabled fades it.
+    const bool greyTint = std::fabs(tint.R - tint.G) < 0.02f && std::fabs(tint.G - tint.B) < 0.02f;
+    const bool pressed = button && greyTint && c.w >= OPAQUE_ALPHA_F && tint.R < PRESSED_TINT_F;
+    const bool disabled = button && c.w < 0.7f && c.w > 0.3f;
+    if (disabled) {
+        const float grey = 0.3f * c.x + 0.59f * c.y + 0.11f * c.z;
+        c = {grey * 0.8f + 0.1f, grey * 0.8f + 0.1f, grey * 0.8f + 0.1f, 0.9f};
+    }
+    if (c.w < OPAQUE_ALPHA_F && !disabled) {
+        list.AddRectFilled(min, max, ImGui::ColorConvertFloat4ToU32(c), rounding);
+        return;
+    }
+    if (pressed) // the face keeps nearly its own colour while it sinks in
+        c = {look.Base.R * 0.92f, look.Base.G * 0.92f, look.Base.B * 0.92f, c.w};
+    const Shades shades = ShadesOf(c);
+    const float border = std::max(1.0f, std::min(width, height) * PANEL_BORDER_SHARE_F);
+    const float lip = button ? std::max(2.0f, height * BUTTON_LIP_SHARE_F) : 0.0f;
+    list.AddRectFilled(min, max, shades.Outline, rounding);
+    const ImVec2 inMin{min.x + border, min.y + border};
+    const ImVec2 inMax{max.x - border, max.y - border};
+    const float inner = std::max(0.0f, rounding - border);
+    if (button && !pressed)
+        list.AddRectFilled(inMin, inMax, shades.Lip, inner);
+    const ImVec2 faceMin{inMin.x, inMin.y + (pressed ? lip : 0.0f)};
+    const ImVec2 faceMax{inMax.x, inMax.y - (pressed ? 0.0f : lip)};
+    if (faceMax.y <= faceMin.y)
+        return;
+    list.AddRectFilled(faceMin, faceMax, shades.Face, inner);
+    const float band = (faceMax.y - faceMin.y) * 0.42f;
+    const float pad = border * 1.5f;
+    if (band > 2.0f * pad)
+        list.AddRectFilled({faceMin.x + pad, faceMin.y + pad}, {faceMax.x - pad, faceMin.y + band}, shades.Highlight,
+                           inner * 0.8f, ImDrawFlags_RoundCornersTop);
+}
 
 // A shape in the box min-max (ImGui's pixels); panels round their corners.
 void DrawShape(ImDrawList& list, e_SpriteShape shape, ImVec2 min, ImVec2 max, ImU32 color)
@@ -134,8 +205,79 @@ Quad ToQuad(const Platform::UiDrawItem& item, float screenHeight)
     return quad;
 }
 
-void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list)
+struct Context {
+    const ArtAtlas* Art = nullptr;
+    const std::vector<ImFont*>* Fonts = nullptr;
+    ImFont* Default = nullptr;
+
+    const AtlasRegion* Picture(std::string_view sprite) const
+    {
+        if (!Art || sprite.empty())
+            return nullptr;
+        const AtlasRegion& region = Art->Region(Art->Catalog().SpritePicture(sprite));
+        return region.Valid() ? &region : nullptr;
+    }
+    // The smallest baked font not smaller than size, else the largest.
+    ImFont& FontFor(float size) const
+    {
+        if (!Fonts || Fonts->empty())
+            return *Default;
+        for (ImFont* font : *Fonts)
+            if (font->FontSize >= size)
+                return *font;
+        return *Fonts->back();
+    }
+};
+
+// A picture in the quad, tinted; fills cut it along the fill's axis. An axis-aligned box of other
+// proportions than the picture's gets the picture centred at its own proportions.
+void DrawPicture(const Platform::UiDrawItem& item, const Quad& quad, const AtlasRegion& region, ImDrawList& list)
 {
+    const ImU32 color = Packed(item.Color);
+    if ((color & IM_COL32_A_MASK) == 0)
+        return;
+    const float fill = item.Filled ? std::clamp(item.FillAmount, 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0.0f)
+        return;
+    Quad box = quad;
+    if (quad.AxisAligned()) {
+        const ImVec2 min = quad.Min();
+        const ImVec2 max = quad.Max();
+        const float width = max.x - min.x;
+        const float height = max.y - min.y;
+        const float aspect = static_cast<float>(region.Width) / std::max(1, region.Height);
+        if (width > 0.0f && height > 0.0f && std::fabs(std::log(aspect * height / width)) > 0.15f) {
+            const float w = std::min(width, height * aspect);
+            const float h = w / aspect;
+            const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+            box.P = {ImVec2{c.x - w * 0.5f, c.y + h * 0.5f}, ImVec2{c.x - w * 0.5f, c.y - h * 0.5f},
+                     ImVec2{c.x + w * 0.5f, c.y - h * 0.5f}, ImVec2{c.x + w * 0.5f, c.y + h * 0.5f}};
+        }
+    }
+    float u1 = region.U1;
+    float v0 = region.V0;
+    ImVec2 topRight = box.P[2], bottomRight = box.P[3], topLeft = box.P[1];
+    if (item.Filled && fill < 1.0f && item.FillMethod == Platform::e_FillMethod::Horizontal) {
+        u1 = region.U0 + (region.U1 - region.U0) * fill;
+        topRight = box.At(fill, 1.0f);
+        bottomRight = box.At(fill, 0.0f);
+    } else if (item.Filled && fill < 1.0f && item.FillMethod == Platform::e_FillMethod::Vertical) {
+        v0 = region.V1 - (region.V1 - region.V0) * fill;
+        topLeft = box.At(0.0f, fill);
+        topRight = box.At(1.0f, fill);
+    }
+    list.AddImageQuad(region.Texture, topLeft, topRight, bottomRight, box.P[0], {region.U0, v0}, {u1, v0},
+                      {u1, region.V1}, {region.U0, region.V1}, color);
+}
+
+void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list, const Context& context)
+{
+    const AtlasRegion* picture = context.Picture(item.Sprite);
+    const bool radial = item.Filled && item.FillAmount < 1.0f && item.FillMethod == Platform::e_FillMethod::Radial360;
+    if (picture && !radial) {
+        DrawPicture(item, quad, *picture, list);
+        return;
+    }
     ImU32 color = Packed(item.Color);
     if (!item.Sprite.empty())
         color = Packed(Tinted(LookOfSprite(item.Sprite), item.Color));
@@ -173,6 +315,10 @@ void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& l
     if (!item.Sprite.empty()) {
         const SpriteLook look = LookOfSprite(item.Sprite);
         const ImU32 tinted = Packed(Tinted(look, item.Color));
+        if (look.Shape == e_SpriteShape::Panel && quad.AxisAligned()) {
+            DrawPanel(list, quad.Min(), quad.Max(), look, item.Color, std::string_view(item.Sprite).ends_with(BUTTON_SUFFIX));
+            return;
+        }
         const bool box = look.Shape != e_SpriteShape::Panel && look.Shape != e_SpriteShape::Plain;
         if (quad.AxisAligned() || box) {
             DrawShape(list, look.Shape, quad.Min(), quad.Max(), tinted);
@@ -223,8 +369,9 @@ std::vector<TextRun> SplitIntoWords(const std::vector<TextRun>& runs)
     return words;
 }
 
-void DrawText(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list, ImFont& font)
+void DrawText(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list, const Context& context)
 {
+    ImFont& font = context.FontFor(item.FontSize);
     if (item.Text.empty() || item.FontSize <= 0.0f || item.Color.A <= 0.0f)
         return;
     const ImVec2 min = quad.Min();
@@ -262,15 +409,27 @@ void DrawText(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& li
             if (run->IsSprite()) {
                 const float icon = size * ICON_SHARE_OF_LINE_F;
                 const ImVec2 min{x + size * ICON_GAP_F, top + (size - icon) * 0.5f};
-                const SpriteLook look = LookOfSprite(run->Sprite);
-                Platform::UiColor color = look.Base;
-                color.A *= item.Color.A;
-                DrawShape(list, look.Shape == e_SpriteShape::Panel ? e_SpriteShape::Disc : look.Shape, min,
-                          {min.x + icon, min.y + icon}, Packed(color));
+                if (const AtlasRegion* picture = context.Picture(run->Sprite)) {
+                    list.AddImage(picture->Texture, min, {min.x + icon, min.y + icon}, {picture->U0, picture->V0},
+                                  {picture->U1, picture->V1}, Packed({1.0f, 1.0f, 1.0f, item.Color.A}));
+                } else {
+                    const SpriteLook look = LookOfSprite(run->Sprite);
+                    Platform::UiColor color = look.Base;
+                    color.A *= item.Color.A;
+                    DrawShape(list, look.Shape == e_SpriteShape::Panel ? e_SpriteShape::Disc : look.Shape, min,
+                              {min.x + icon, min.y + icon}, Packed(color));
+                }
             } else if (!run->Text.empty()) {
                 Platform::UiColor color = run->Color.value_or(item.Color);
                 if (run->Color)
                     color.A *= item.Color.A;
+                // Light text gets a soft dark drop under it, to stay readable over the field.
+                const float light = 0.3f * color.R + 0.59f * color.G + 0.11f * color.B;
+                if (light > TEXT_SHADOW_LIGHTNESS_F && size >= TEXT_SHADOW_MIN_PIXELS_F) {
+                    const float drop = std::max(1.0f, size * TEXT_SHADOW_SHARE_F);
+                    list.AddText(&font, size, {x + drop * 0.5f, top + drop}, Packed({0.0f, 0.0f, 0.0f, 0.5f * color.A}),
+                                 run->Text.c_str());
+                }
                 list.AddText(&font, size, {x, top}, Packed(color), run->Text.c_str());
             }
             x += RunWidth(*run, font, item.FontSize);
@@ -284,6 +443,7 @@ void DrawText(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& li
 void UiRenderer::Draw(const std::vector<Platform::UiDrawItem>& items, ImDrawList& list, ImFont& font,
                       float screenHeight)
 {
+    const Context context{m_Art, &m_Fonts, &font};
     for (const Platform::UiDrawItem& item : items) {
         if (item.Clipped) {
             const ImVec2 clipMin{item.Clip.X, screenHeight - item.Clip.YMax()};
@@ -292,9 +452,9 @@ void UiRenderer::Draw(const std::vector<Platform::UiDrawItem>& items, ImDrawList
         }
         const Quad quad = ToQuad(item, screenHeight);
         if (item.Kind == Platform::e_GraphicKind::Image)
-            DrawImage(item, quad, list);
+            DrawImage(item, quad, list, context);
         else
-            DrawText(item, quad, list, font);
+            DrawText(item, quad, list, context);
         if (item.Clipped)
             list.PopClipRect();
     }
