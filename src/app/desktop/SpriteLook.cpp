@@ -105,7 +105,7 @@ constexpr Entry LOOKS[] = {
     {"QuestAllDailyIcon", {e_SpriteShape::Diamond, GEM}},
     {"EquipmentTower", {e_SpriteShape::Panel, {0.45f, 0.42f, 0.4f, 1.0f}}},
     {"EquipmentSlot", {e_SpriteShape::Panel, {0.3f, 0.32f, 0.4f, 1.0f}}},
-    {"InventoryPanel", {e_SpriteShape::Panel, {0.12f, 0.13f, 0.18f, 1.0f}}},
+    {"InventoryPanel", {e_SpriteShape::Plain, {0.12f, 0.13f, 0.18f, 1.0f}}},
     {"ItemCell", {e_SpriteShape::Panel, {0.2f, 0.22f, 0.28f, 1.0f}}},
     {"ItemFrameCommon", {e_SpriteShape::Panel, {0.42f, 0.42f, 0.46f, 1.0f}}},
     {"ItemFrameUncommon", {e_SpriteShape::Panel, {0.25f, 0.55f, 0.25f, 1.0f}}},
