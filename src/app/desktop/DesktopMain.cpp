@@ -24,7 +24,7 @@ const char* const SUMMARY = "Plays the game in a window, the mouse as the finger
 
 CommandLine MakeCommandLine()
 {
-    return CommandLine({
+    std::vector<Kav::App::OptionSpec> specs{
         {"seed", "N", "seed of the random generator (default: from the clock)"},
         {"data-dir", "DIR", "where the save lives (default: the user's data directory)"},
         {"content", "DIR", "the content folder (default: the content shipped with this build)"},
@@ -33,18 +33,20 @@ CommandLine MakeCommandLine()
         {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
-        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup"},
+        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, chest the store's first chest"},
         {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
         {"chapter", "N", "developer: play each run from chapter N (1 the first) and its scenery"},
         {"boss", "", "developer: bring the chapter's boss onto the field as soon as a run stands"},
         {"software", "", "use SDL's software renderer"},
-        Kav::App::UNLOCK_EQUIPMENT_OPTION,
         {"frame-times", "", "print the frame times when leaving"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
-    });
+    };
+    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
+        specs.insert(specs.end() - 2, std::move(option));
+    return CommandLine(std::move(specs));
 }
 
 int Fail(const std::string& line)
@@ -83,11 +85,12 @@ int main(int argc, char** argv)
         std::cout << "kav " << Kav::App::Version() << "\n";
         return 0;
     }
+    Kav::App::ApplyDeveloperOptions(options);
     if (options.Has("screenshot") && !options.Has("frames"))
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");
     if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
-        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book or quests");
+        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests or chest");
     const std::string runTab = options.Value("run-tab").value_or("");
     if (!runTab.empty() && !Kav::App::Desktop::DesktopGame::IsRunTabName(runTab))
         return Usage(options, "--run-tab: expected offensive, defensive or money");
@@ -107,7 +110,6 @@ int main(int argc, char** argv)
     if (!save)
         return Fail(error);
     Kav::App::UseDataDirectory(dataDir);
-    Kav::Metagame::PersistantData::EquipmentUnlocked = options.Has(Kav::App::UNLOCK_EQUIPMENT_OPTION.Name);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Interactive);
 

@@ -17,9 +17,15 @@ struct OptionSpec {
     std::string Help;
 };
 
-// Developer switch of both hosts: the equipment feature, off in the shipped game, on for this process.
-inline const OptionSpec UNLOCK_EQUIPMENT_OPTION{
-    "unlock-equipment", "", "developer: turn the equipment feature on for this process (off in the shipped game)"};
+// Developer switches that both hosts take (the options' declarations and what they turn on).
+inline constexpr const char* UNLOCK_PERKS_OPTION = "unlock-perks";
+inline constexpr const char* UNLOCK_EQUIPMENT_OPTION = "unlock-equipment";
+std::vector<OptionSpec> DeveloperOptions();
+// Turns the given switches on for this process: --unlock-perks sets PersistantData::PerksUnlocked,
+// so that every boss offers the perk choice; --unlock-equipment sets
+// PersistantData::EquipmentUnlocked, so that the menu loads the inventory and opens the equipment
+// tab. Call after Parse and before the engine starts.
+void ApplyDeveloperOptions(const class CommandLine& options);
 
 class CommandLine {
 public:

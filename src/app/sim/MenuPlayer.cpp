@@ -1,5 +1,7 @@
 #include "app/sim/MenuPlayer.h"
 
+#include "cards/CardSettings.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,8 +15,19 @@
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
+#include "cards/BoostersSettings.h"
+#include "metagame/ads/KestrovaAdManager.h"
+#include "metagame/shop/FreeRewards.h"
+#include "metagame/shop/MonetizationManager.h"
+#include "metagame/shop/ShopSettings.h"
+#include "ui/boosters/GUIBlessing.h"
+#include "ui/boosters/GUIBlessingsPopup.h"
+#include "ui/store/GUIConfirmPurchasePopup.h"
+#include "ui/store/GUIStoreView.h"
 #include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
+#include "ui/cards/GUICard.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/menu/GUIMenuManager.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
@@ -22,10 +35,12 @@
 #include "ui/upgrades/GUIUpgradeLock.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Kav::App::Sim {
 
@@ -37,6 +52,9 @@ using Metagame::Towers::TowerStats;
 using Metagame::Towers::UpgradeLock;
 
 namespace {
+
+// A card upgrade is bought only with this many times its price in hand.
+constexpr float CARD_UPGRADE_GOLD_FACTOR = 2.0f;
 
 // Page names of the panel's categories, in lock-type order (see UpgradePanelBuilder).
 constexpr std::array<const char*, UpgradeChoice::CATEGORY_COUNT> CATEGORY_PAGES = {"Offensive", "Defensive", "Money"};
@@ -57,7 +75,7 @@ bool MenuReady(const Eng::Engine& engine)
 float Gold() { return PersistantData::GetPlayerData().Gold.Value; }
 
 // Whole gold that left the balance between two readings (never negative).
-int32_t Paid(float before, float after) { return before > after ? static_cast<int32_t>(std::lround(before - after)) : 0; }
+int32_t Paid(float before, float after) { return before > after ? Core::Systems::RoundToInt32(before - after) : 0; }
 
 // The menu's upgrade panel, when this menu has one.
 Gameplay::GUI::GUIUpgradesView* MenuPanel(const Eng::Engine& engine)
@@ -110,6 +128,15 @@ void MenuPlayer::BeginVisit()
     m_LocksBought = 0;
     m_PopupSteps = 0;
     m_PanelPurchases = 0;
+    m_EconomyDone = false;
+    m_EconomyActions = 0;
+    m_ChestsOpened = 0;
+    m_CardsUnlocked = 0;
+    m_FreeRewardsTaken = 0;
+    m_BlessingAdverts = 0;
+    m_ShopPurchases = 0;
+    m_CardsEquipped = 0;
+    m_CardUpgrades = 0;
 }
 
 void MenuPlayer::Act(Eng::Engine& engine)
@@ -125,9 +152,78 @@ void MenuPlayer::Act(Eng::Engine& engine)
     }
     // The popup stands over the menu: the upgrades wait until it is stepped through.
     StepRewardPopup();
-    if (!m_PopupPending && !m_Spent) {
+    if (m_PopupPending)
+        return;
+    if (!m_EconomyDone) {
+        m_EconomyDone = !m_Settings.Economy || !ActOnEconomy();
+        return;
+    }
+    if (!m_Spent) {
+        GrantCards();
+        ManageCards();
         BuyUpgrades(engine);
         m_Spent = true;
+    }
+}
+
+void MenuPlayer::GrantCards()
+{
+    if (m_CardsGranted || m_Settings.GrantCardCopies <= 0)
+        return;
+    m_CardsGranted = true;
+    Metagame::Cards::CardSettings& cards = PersistantData::GetCardSettings();
+    for (const auto& card : cards.AllCards) {
+        if (!card->IsUnlocked())
+            cards.GrantCardCopies(*card, 1);
+        cards.GrantCardCopies(*card, m_Settings.GrantCardCopies);
+    }
+}
+
+void MenuPlayer::ManageCards()
+{
+    using Metagame::Cards::Card;
+    Metagame::Cards::CardSettings& cards = PersistantData::GetCardSettings();
+    Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance;
+    Metagame::GUI::Cards::GUICardView* view = menu ? menu->CardView() : nullptr;
+
+    std::vector<Card*> waiting;
+    for (const auto& card : cards.AllCards)
+        if (card->IsUnlocked() && !card->IsEquipped())
+            waiting.push_back(card.get());
+    std::stable_sort(waiting.begin(), waiting.end(), [](const Card* a, const Card* b) {
+        if (a->Rarity != b->Rarity)
+            return a->Rarity > b->Rarity;
+        return a->CardType() < b->CardType();
+    });
+    int32_t equipped = static_cast<int32_t>(cards.GetEquippedCards().size());
+    for (Card* card : waiting) {
+        if (equipped >= cards.OwnedCardEquipSlots)
+            break;
+        if (Metagame::GUI::Cards::GUICard* widget = view ? view->FindCard(*card) : nullptr)
+            widget->OnEquipButton();
+        else
+            card->EquipCard(equipped);
+        if (card->IsEquipped()) {
+            ++equipped;
+            ++m_CardsEquipped;
+        }
+    }
+
+    // Only equipped cards reach the tower; and a card upgrade must leave as much gold again for the
+    // tower's own upgrades, which are the cheaper power early on.
+    for (Card* card : cards.GetEquippedCards()) {
+        for (int32_t guard = 0; guard < Metagame::Cards::CardSettings::MaxCardLevel; ++guard) {
+            if (!card->IsUnlocked() || card->IsMaxed() || !card->UpgradeAvailable() ||
+                Gold() < CARD_UPGRADE_GOLD_FACTOR * static_cast<float>(card->Price))
+                break;
+            const float before = Gold();
+            const int32_t level = card->Level;
+            card->UpgradeCard();
+            if (card->Level == level)
+                break;
+            ++m_CardUpgrades;
+            m_GoldSpent += Paid(before, Gold());
+        }
     }
 }
 
@@ -164,6 +260,96 @@ void MenuPlayer::ClaimQuests()
             quest->ClaimQuestReward();
             ++m_QuestsClaimed;
         }
+}
+
+void MenuPlayer::OpenChest(std::size_t item)
+{
+    Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
+    const int32_t opened = shop.ChestsOpened();
+    const int32_t unlocked = shop.CardsUnlocked();
+    if (Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView) {
+        store->OnChestButton(item);
+        // Gems: the store asks first, as it would a finger.
+        if (Metagame::GUI::GUIConfirmPurchasePopup* confirm = store->ConfirmPopup(); confirm && shop.ChestsOpened() == opened)
+            confirm->OnBuyButton();
+    } else {
+        auto& chest = shop.ChestsItemData[item];
+        if (!chest.BuyShopItemWithKey(shop, chest.KeyType))
+            chest.BuyShopItem(shop);
+    }
+    m_ChestsOpened += shop.ChestsOpened() - opened;
+    m_CardsUnlocked += shop.CardsUnlocked() - unlocked;
+}
+
+bool MenuPlayer::ActOnEconomy()
+{
+    // A guard against an action that changes nothing.
+    constexpr int32_t MAX_ECONOMY_ACTIONS = 200;
+    if (++m_EconomyActions > MAX_ECONOMY_ACTIONS)
+        return false;
+    Metagame::PlayerData& player = PersistantData::GetPlayerData();
+    Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
+
+    // Adverts are watched at once here: the advert stand-in answers from its own thread, which
+    // would make the frame of the reward, and so the run, depend on the machine's timing.
+    if (Metagame::Shop::FreeRewards* free = Metagame::MonetizationManager::FreeRewards;
+        free && free->FreeRewardsAvailable() && m_FreeRewardsTaken < Metagame::Shop::FreeRewards::c_FreeRewardsCount) {
+        free->OnFreeRewardAdFinished();
+        ++m_FreeRewardsTaken;
+        return true;
+    }
+
+    Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView;
+    if (Metagame::GUI::GUIBlessingsPopup* blessings = store ? store->BlessingsPopup() : nullptr) {
+        Metagame::Towers::BoostersSettings& boosters = PersistantData::GetBoosterSettings();
+        const std::pair<Metagame::GUI::GUIBlessing*, Metagame::Towers::Booster*> panels[] = {
+            {blessings->ExpPanel(), &boosters.ExpBlessing.Booster},
+            {blessings->DamagePanelShown() ? blessings->DmgPanel() : nullptr, &boosters.DmgBlessing.Booster}};
+        for (const auto& [panel, booster] : panels) {
+            if (!panel || booster->IsActive())
+                continue;
+            panel->CheckCappedState();
+            if (panel->Capped())
+                continue;
+            // The press counts the view against the cap; the advert is watched at once.
+            Metagame::KestrovaAdManager::AddRewardedVideoCap(booster == &boosters.ExpBlessing.Booster
+                                                                 ? boosters.ExpBlessing.AdPlacementID
+                                                                 : boosters.DmgBlessing.AdPlacementID);
+            panel->AddTimeForAd();
+            panel->CheckCappedState();
+            ++m_BlessingAdverts;
+            return true;
+        }
+    }
+
+    for (std::size_t i = 0; i < shop.ChestsItemData.size(); ++i) {
+        const auto& item = shop.ChestsItemData[i];
+        const float keys = item.KeyType == Metagame::Shop::e_KeyType::SilverKey ? player.SmallKeys.Value : player.BigKeys.Value;
+        if (keys > 0.0f) {
+            OpenChest(i);
+            return true;
+        }
+    }
+
+    if (store && store->SuperSpeedShown() && !store->AdCapped() && player.SuperSpeed.Value < 1.0f &&
+        !shop.SuperSpeedsData.empty()) {
+        Metagame::KestrovaAdManager::AddRewardedVideoCap(Metagame::GUI::GUIStoreView::AD_PLACEMENT);
+        shop.SuperSpeedsData.front().BuyShopItemWithAd(shop);
+        store->RefreshStoreView();
+        ++m_ShopPurchases;
+        return true;
+    }
+
+    // The simple rule: a small chest for gems whenever the gems cover twice its price.
+    for (std::size_t i = 0; i < shop.ChestsItemData.size(); ++i) {
+        const auto& item = shop.ChestsItemData[i];
+        if (item.KeyType == Metagame::Shop::e_KeyType::SilverKey && player.Gems.Value >= 2.0f * static_cast<float>(item.GemPrice)) {
+            OpenChest(i);
+            ++m_ShopPurchases;
+            return true;
+        }
+    }
+    return false;
 }
 
 void MenuPlayer::StepRewardPopup()

@@ -38,7 +38,7 @@ const char* const SUMMARY = "Plays runs headless at a fixed step, as fast as the
 
 CommandLine MakeCommandLine()
 {
-    return CommandLine({
+    std::vector<Kav::App::OptionSpec> specs{
         {"seed", "N", "seed of the random generator (default 1)"},
         {"seeds", "A..B", "play every seed from A to B, each on its own fresh save in memory, in worker processes, "
                           "and print the summary by run number"},
@@ -49,7 +49,8 @@ CommandLine MakeCommandLine()
         {"step", "SECONDS", "real seconds of one frame (default 0.02)"},
         {"max-game-seconds", "N", "game seconds after which a run is cut short (default 7200)"},
         {"revive", "", "accept the revive offer instead of declining it"},
-        Kav::App::UNLOCK_EQUIPMENT_OPTION,
+        {"grant-cards", "N", "developer option: at the first menu visit unlock every locked card and give each N copies "
+                             "(default 0: cards only come from the game)"},
         {"data-dir", "DIR", "the save to start from and write to; a fresh save when empty (default: the user's data "
                             "directory)"},
         {"memory-save", "", "start from an empty save kept in memory and thrown away"},
@@ -58,7 +59,10 @@ CommandLine MakeCommandLine()
                      "JSON instead of the table)"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
-    });
+    };
+    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
+        specs.insert(specs.end() - 2, std::move(option));
+    return CommandLine(std::move(specs));
 }
 
 int Fail(const std::string& line)
@@ -187,12 +191,14 @@ int main(int argc, char** argv)
     int64_t seed = 1;
     int64_t runs = 1;
     int64_t maxGameSeconds = 7200;
+    int64_t grantCards = 0;
     double speed = 1.0;
     double step = 0.02;
     if (!options.Parse(argc, argv) || !options.Number("seed", 0, UINT32_MAX, 1, seed) ||
         !options.Number("runs", 1, 1'000'000, 1, runs) || !options.Real("speed", 1.0, 5.0, 1.0, speed) ||
         !options.Real("step", 0.0001, 1.0, 0.02, step) ||
-        !options.Number("max-game-seconds", 1, 100'000'000, 7200, maxGameSeconds)) {
+        !options.Number("max-game-seconds", 1, 100'000'000, 7200, maxGameSeconds) ||
+        !options.Number("grant-cards", 0, 1'000'000, 0, grantCards)) {
         std::cerr << "kav-sim: " << options.Error() << "\n" << options.Usage("kav-sim", SUMMARY);
         return Kav::App::USAGE_EXIT_CODE;
     }
@@ -204,6 +210,7 @@ int main(int argc, char** argv)
         std::cout << "kav-sim " << Kav::App::Version() << "\n";
         return 0;
     }
+    Kav::App::ApplyDeveloperOptions(options);
 
     // A batch of seeds, each on a fresh save of its own.
     const bool batch = options.Has("seeds") || options.Has("jobs") || options.Has("report");
@@ -241,6 +248,7 @@ int main(int argc, char** argv)
     settings.Step = step;
     settings.MaxGameSeconds = static_cast<double>(maxGameSeconds);
     settings.Player.Revive = options.Has("revive");
+    settings.Menu.GrantCardCopies = static_cast<int32_t>(grantCards);
     const bool json = options.Has("json");
 
     if (batch) {
@@ -301,7 +309,6 @@ int main(int argc, char** argv)
     }
     if (!dataDir.empty())
         Kav::App::UseDataDirectory(dataDir);
-    Kav::Metagame::PersistantData::EquipmentUnlocked = options.Has(Kav::App::UNLOCK_EQUIPMENT_OPTION.Name);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Headless);
 

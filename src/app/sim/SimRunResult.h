@@ -2,6 +2,7 @@
 // The figures of one simulated run and the menu visit after it, as kav-sim prints them.
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace Kav::App::Sim {
@@ -25,6 +26,22 @@ struct SimMenuVisit {
     double WallSeconds = 0.0;
 };
 
+// The economy of a run and the menu visit after it: currencies that came in and went out, and
+// what the menu player did with them.
+struct SimEconomy {
+    int32_t GemsEarned = 0;
+    int32_t GemsSpent = 0;
+    int32_t SmallKeysEarned = 0;
+    int32_t SmallKeysSpent = 0;
+    int32_t BigKeysEarned = 0;
+    int32_t BigKeysSpent = 0;
+    int32_t ChestsOpened = 0;
+    int32_t CardsUnlocked = 0;
+    int32_t FreeRewardsTaken = 0;
+    int32_t BlessingAdverts = 0;
+    int32_t ShopPurchases = 0;
+};
+
 struct SimRunResult {
     int32_t Run = 0; // 1-based
     int32_t LevelReached = 0;
@@ -44,6 +61,9 @@ struct SimRunResult {
     int32_t ChapterSwitches = 0;
     int32_t UpgradesBought = 0;
     int32_t CoinsTapped = 0;
+    // Accepted active-skill uses by card name, and perks taken after bosses.
+    std::map<std::string, int32_t> SkillsUsed;
+    int32_t PerksTaken = 0;
     bool Revived = false;
     // The run went back to the menu; false when the game-time cap ended it.
     bool Finished = false;
@@ -54,6 +74,7 @@ struct SimRunResult {
     int32_t GoldBanked = 0;
     // The menu visit after the run.
     SimMenuVisit Menu;
+    SimEconomy Economy;
 };
 
 } // namespace Kav::App::Sim

@@ -1,6 +1,9 @@
 #include "gameplay/run/GameplayManager.h"
 
+#include "gameplay/skills/ActiveCardsManager.h"
+
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "gameplay/audio/AudioClips.h"
@@ -49,7 +52,7 @@ std::string PlainDecimal(float value)
     return std::string(buffer, result.ptr);
 }
 
-int32_t RoundToInt(float value) { return static_cast<int32_t>(RoundHalfEven(value)); }
+int32_t RoundToInt(float value) { return Core::Systems::RoundToInt32(value); }
 
 Metagame::Towers::TowerStats& Stats() { return PersistantData::GetTowerStats(); }
 
@@ -101,6 +104,8 @@ void GameplayManager::Awake()
         tower->InitializeTower();
     if (GUI::GUIGameplayManager* hud = m_References.GUIGameplayManager.Get())
         hud->InitializeGUIGameplayManager();
+    if (Cards::ActiveCardsManager* skills = m_References.ActiveCardsManager.Get())
+        skills->InitializeActiveCardsManager();
     if (Enemies::EnemyManager* enemies = m_References.EnemyManager.Get())
         enemies->InitializeEnemyManager();
 

@@ -23,6 +23,9 @@ class EnemyManager;
 namespace Kav::Gameplay::GUI {
 class GUIGameplayManager;
 }
+namespace Kav::Gameplay::Cards {
+class ActiveCardsManager;
+}
 namespace Kav::Gameplay::Progression {
 class EnvironmentManager;
 }
@@ -43,6 +46,8 @@ public:
         Eng::Ref<GUI::GUIGameplayManager> GUIGameplayManager;
         Eng::Ref<Progression::EnvironmentManager> EnvironmentManager;
         Eng::Ref<Gameplay::CameraManager> CameraManager;
+        // The skill bar; may be absent.
+        Eng::Ref<Cards::ActiveCardsManager> ActiveCardsManager;
         // Owned by the registry, which outlives the scene; nullptr: the registry's reach-level
         // achievement.
         Metagame::Quests::Quest* ReachLevelAchievement = nullptr;

@@ -73,7 +73,10 @@ std::string LoadRunContent(const std::filesystem::path& contentDir, RunContent& 
     if (std::string error = Eng::LoadContentFileInto(contentDir, Metagame::AD_SETTINGS_FILE, content.Ads); !error.empty())
         return error;
 
-    return Eng::LoadContentFileInto(contentDir, Metagame::Quests::QUESTS_FILE, content.Quests);
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Metagame::Quests::QUESTS_FILE, content.Quests);
+        !error.empty())
+        return error;
+    return Metagame::Cards::LoadCardsContent(contentDir, content.Cards);
 }
 
 std::string LoadChaptersText(std::string_view text, std::string_view fileName, const Enemies::EnemyContent& enemies,

@@ -15,6 +15,7 @@
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/gameplay/GameplayHudBuilder.h"
+#include "gameplay/skills/ActiveCardsManager.h"
 #include "ui/upgrades/UpgradePanelBuilder.h"
 
 namespace Kav::Gameplay {
@@ -22,10 +23,12 @@ namespace Kav::Gameplay {
 void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::AudioClips* audio)
 {
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
-    auto registry = engine.CreateGameObject("PersistantData")
-                        ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
-    registry->SetAdSettings(content.Ads);
+    auto* registry = engine.CreateGameObject("PersistantData")
+                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings,
+                                                                  content.Progression);
+    registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
+    registry->SetEconomyContent(content.Economy);
 
     // Before every object that plays sounds, so that the clips are published when they awake.
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, true);
@@ -44,6 +47,8 @@ void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::
     if (content.HudLayout && content.UpgradePanel)
         if (GUI::GUIGameplayManager* hud = references.GUIGameplayManager.Get())
             GUI::BuildUpgradePanel(engine, hud->GetTransform(), *content.UpgradePanel);
+    references.ActiveCardsManager =
+        engine.CreateGameObject("ActiveCardsManager")->AddComponent<Cards::ActiveCardsManager>();
     references.DelayStart = content.Gameplay.DelayStart;
 
     // The reach-level achievement is left to the controller: the registry that holds it may only

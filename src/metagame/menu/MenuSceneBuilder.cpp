@@ -45,12 +45,14 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
                     const Items::ItemSettings* items)
 {
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
-    auto registry = engine.CreateGameObject("PersistantData")
-                        ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
-    registry->SetAdSettings(content.Ads);
+    auto* registry = engine.CreateGameObject("PersistantData")
+                         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings,
+                                                        content.Progression);
+    registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
     if (items)
         registry->SetItemSettings(*items);
+    registry->SetEconomyContent(content.Economy);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
     engine.CreateGameObject("SwipeSystem")
         ->AddComponent<Core::Systems::SwipeSystem>(core ? core->Swipe : Core::Systems::SwipeSettings{});

@@ -4,6 +4,7 @@
 #include "cards/CardSettings.h"
 #include "cloud/ServicesManager.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -24,6 +25,7 @@
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
 #include "metagame/settings/SettingsManager.h"
+#include "metagame/shop/EconomyContent.h"
 #include "metagame/state/KitFacade.h"
 #include "metagame/state/StartUpTrace.h"
 #include "ui/core/GUICore.h"
@@ -51,6 +53,8 @@ PersistantData::PersistantData(const Towers::TowerStats& towerStats,
       m_CardSettings(std::make_unique<Cards::CardSettings>()),
       m_QuestSettings(std::make_unique<Quests::QuestSettings>()),
       m_BoosterSettings(std::make_unique<Towers::BoostersSettings>()),
+      m_ShopSettings(std::make_unique<Shop::ShopSettings>()),
+      m_FreeRewards(std::make_unique<Shop::FreeRewards>()),
       m_SettingsManager(std::make_unique<Metagame::SettingsManager>()),
       m_NotificationsManager(std::make_unique<Metagame::NotificationsManager>()),
       m_PlayerData(std::make_unique<Metagame::PlayerData>()),
@@ -76,6 +80,26 @@ Items::ItemSettings& PersistantData::GetItemSettings()
 {
     assert(Instance && "PersistantData::GetItemSettings without a registry");
     return *Instance->m_ItemSettings;
+}
+
+void PersistantData::SetEconomyContent(const Shop::EconomyContent& economy)
+{
+    // A copy that never ran: nothing of it is on the tower's stats or the second tick yet.
+    *m_BoosterSettings = economy.Blessings;
+    *m_ShopSettings = economy.Shop;
+    *m_FreeRewards = economy.FreeRewards;
+}
+
+Shop::ShopSettings& PersistantData::GetShopSettings()
+{
+    assert(Instance && "PersistantData::GetShopSettings without a registry");
+    return *Instance->m_ShopSettings;
+}
+
+const Shop::FreeRewards& PersistantData::GetFreeRewardsContent()
+{
+    assert(Instance && "PersistantData::GetFreeRewardsContent without a registry");
+    return *Instance->m_FreeRewards;
 }
 
 Towers::TowerStats& PersistantData::GetTowerStats()
@@ -142,6 +166,12 @@ const Metagame::AdSettings& PersistantData::GetAdSettings()
 {
     assert(Instance && "PersistantData::GetAdSettings without a registry");
     return Instance->m_AdSettings;
+}
+
+void PersistantData::SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards)
+{
+    m_AdSettings = adSettings;
+    m_CardSettings = std::make_unique<Cards::CardSettings>(cards);
 }
 
 void PersistantData::Awake()
@@ -223,6 +253,11 @@ void PersistantData::InitializePersistantData()
     StartUpTrace::Record("TowerStats.InitializeTowerStats");
     m_TowerStats->InitializeTowerStats();
     m_CardSettings->InitializeCardSettings();
+    // The daily draw offers card quests only to players who own such a card.
+    m_QuestSettings->HasActiveCard = [] { return Cards::CardSettings::HasActiveCard; };
+    m_QuestSettings->HasPassiveOrActiveCard = [] {
+        return Cards::CardSettings::HasPassiveCard || Cards::CardSettings::HasActiveCard;
+    };
     m_QuestSettings->InitializeQuestManager();
     StartUpTrace::Record("ProgressionSettings.InitializeProgressionSettings");
     m_ProgressionSettings->InitializeProgressionSettings();
@@ -265,7 +300,7 @@ void PersistantData::UnregisterOnSecondTick(const Eng::Delegate<>& action) { s_O
 void PersistantData::SaveGameTime()
 {
     const auto runningSeconds =
-        static_cast<int32_t>(Core::Systems::RoundHalfEven(Eng::Services::Engine().RealTime()));
+        Core::Systems::RoundToInt32(Eng::Services::Engine().RealTime());
     const int32_t added = runningSeconds - s_AccumulatedTimeInGame;
     if (added <= 0)
         return;
@@ -312,7 +347,8 @@ void PersistantData::InstallSaveCatalogue() const
     catalogue.DefaultAdCapTime = m_AdSettings.DefualtAdCapTime;
     catalogue.IsABModeValid = [](std::string_view mode) { return KestrovaAbManager::IsABModeValid(mode); };
     catalogue.QuestIds = m_QuestIds;
-    // Cards and the earlier level system come with their settings.
+    catalogue.CardIds = m_CardSettings->GetCardIds();
+    // The earlier level system comes with its settings.
     PlayerCloudData::SetCatalogue(std::move(catalogue));
 }
 

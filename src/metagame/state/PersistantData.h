@@ -39,13 +39,19 @@ struct QuestContent;
 }
 namespace Kav::Metagame::Cards {
 class CardSettings;
-}
+struct CardsContent;
+} // namespace Kav::Metagame::Cards
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
 namespace Kav::Metagame::Items {
 class ItemSettings;
 }
+namespace Kav::Metagame::Shop {
+struct EconomyContent;
+class ShopSettings;
+class FreeRewards;
+} // namespace Kav::Metagame::Shop
 
 namespace Kav::Metagame {
 
@@ -101,6 +107,14 @@ public:
     // The equipment (content/items.json), used only while EquipmentUnlocked is on.
     static Items::ItemSettings& GetItemSettings();
     void SetItemSettings(const Items::ItemSettings& content);
+    // The shop, the free rewards and the blessings (content/shop.json), copied; without it the shop
+    // is empty and the blessings have no boosters.
+    void SetEconomyContent(const Shop::EconomyContent& economy);
+    static Shop::ShopSettings& GetShopSettings();
+    // The free-reward sets; the menu's MonetizationManager keeps the live copy.
+    static const Shop::FreeRewards& GetFreeRewardsContent();
+    // The advert caps and the card collection (built afresh from the content); call before Awake.
+    void SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards);
 
     // The first half of a scene's start-up: clears the listeners of the previous scene, sets the game
     // state from the active scene, loads the save and initialises the settings in a fixed order; on
@@ -145,6 +159,8 @@ private:
     std::unique_ptr<Quests::QuestSettings> m_QuestSettings;
     std::vector<std::string> m_QuestIds;
     std::unique_ptr<Towers::BoostersSettings> m_BoosterSettings;
+    std::unique_ptr<Shop::ShopSettings> m_ShopSettings;
+    std::unique_ptr<Shop::FreeRewards> m_FreeRewards;
     std::unique_ptr<Metagame::SettingsManager> m_SettingsManager;
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;
     std::unique_ptr<Metagame::PlayerData> m_PlayerData;

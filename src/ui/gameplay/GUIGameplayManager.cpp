@@ -32,6 +32,9 @@
 #include "ui/gameplay/GUICloudScreenCover.h"
 #include "ui/gameplay/GUIPauseMenuPopup.h"
 #include "ui/gameplay/GUIScreenBlink.h"
+#include "ui/gameplay/boss/GUIBossDefeatedPopup.h"
+#include "ui/gameplay/boss/GUIPerkActivated.h"
+#include "ui/gameplay/skills/GUIActiveCard.h"
 #include "ui/gameplay/results/GUIGameOverPopup.h"
 #include "ui/gameplay/results/GUIRevivePopup.h"
 
@@ -125,6 +128,8 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
     PauseMenuPopup = m_Widgets.PauseMenuPopup.Get();
     RevivePopupWindow = m_Widgets.RevivePopup.Get();
     GameOverPopupWindow = m_Widgets.GameOverPopup.Get();
+    BossDefeatedPopup = m_Widgets.BossDefeatedPopup.Get();
+    PerkActivatedPopup = m_Widgets.PerkActivatedPopup.Get();
 
     if (Core::GUI::GUIScreenTransition* transition = ScreenTransition)
         transition->FadeOut();
@@ -151,6 +156,11 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
     if (GUIRevivePopup* revive = RevivePopupWindow)
         if (GUIGroup* group = revive->Group())
             group->ShowGroupImmediately(false);
+    if (GUIBossDefeatedPopup* boss = BossDefeatedPopup) {
+        boss->InitializeBossDefeatedPopup();
+        if (GUIGroup* group = boss->Group())
+            group->ShowGroupImmediately(false);
+    }
     if (GUICloudScreenCover* clouds = m_Widgets.CloudScreenCover.Get())
         clouds->InitializeCloudScreenCover();
     if (GUIGroup* banner = m_Widgets.ChapterClearedGroup.Get())
@@ -186,9 +196,13 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
         GUICore::AddOnClick(*button, Eng::Delegate<>(this, &GUIGameplayManager::OnStartGameplayButton));
     m_StartButtonShown = Metagame::PersistantData::GetProgressionSettings().SuperSpeedSettings.UseSuperSpeed();
     ShowButton(m_Widgets.StartGameplayButton.Get(), m_StartButtonShown);
-    if (m_StartButtonShown)
+    if (m_StartButtonShown) {
         if (Eng::GameObject* speed = m_Widgets.GameSpeed.Get())
             speed->SetActive(false);
+        m_ActiveCardsShown = false;
+        if (GUIGroup* skills = m_Widgets.ActiveCardsGroup.Get())
+            skills->ShowGroupImmediately(false);
+    }
 
     m_GoldStatusText = FormatNumber::LetterFormat(0.0f);
     SetText(m_Widgets.GoldStatusText.Get(), m_GoldStatusText);
@@ -636,6 +650,9 @@ void GUIGameplayManager::OnStartGameplayButton()
     ShowButton(m_Widgets.StartGameplayButton.Get(), false);
     if (Eng::GameObject* speed = m_Widgets.GameSpeed.Get())
         speed->SetActive(true);
+    m_ActiveCardsShown = true;
+    if (GUIGroup* skills = m_Widgets.ActiveCardsGroup.Get())
+        skills->ShowGroup(true);
     if (GameplayManager* run = GameplayManager::Instance)
         run->ProceedToGameplay();
 }
@@ -664,6 +681,56 @@ void GUIGameplayManager::OnDestroy()
     PauseMenuPopup = nullptr;
     RevivePopupWindow = nullptr;
     GameOverPopupWindow = nullptr;
+    BossDefeatedPopup = nullptr;
+    PerkActivatedPopup = nullptr;
+}
+
+void GUIGameplayManager::ShowBossDefeatedPopup()
+{
+    m_BossDefeatedPopupShown = true;
+    if (GUIBossDefeatedPopup* boss = m_Widgets.BossDefeatedPopup.Get()) {
+        BringToFront(boss->GetTransform());
+        boss->ShowPopupWindow();
+    }
+}
+
+void GUIGameplayManager::HideBossDefeatedPopup()
+{
+    m_BossDefeatedPopupShown = false;
+    if (GUIBossDefeatedPopup* boss = m_Widgets.BossDefeatedPopup.Get())
+        if (boss->PopupVisible())
+            boss->HidePopupWindow();
+}
+
+bool GUIGameplayManager::BossDefeatedSequenceDone() const
+{
+    const GUIBossDefeatedPopup* boss = m_Widgets.BossDefeatedPopup.Get();
+    return !boss || boss->BossDefeatedSequenceDone();
+}
+
+void GUIGameplayManager::SetBossExpValueText(const std::string& text)
+{
+    if (GUIBossDefeatedPopup* boss = m_Widgets.BossDefeatedPopup.Get())
+        boss->SetExpValueText(text);
+}
+
+void GUIGameplayManager::SetBossGoldValueText(const std::string& text)
+{
+    if (GUIBossDefeatedPopup* boss = m_Widgets.BossDefeatedPopup.Get())
+        boss->SetGoldValueText(text);
+}
+
+GUIActiveCard* GUIGameplayManager::SetupGUIActiveCard(Metagame::Cards::ActiveCard& card)
+{
+    Eng::Transform* bar = m_Widgets.ActiveCardsTransform.Get();
+    if (!bar || !m_Widgets.MakeSkillButton)
+        return nullptr;
+    GUIActiveCard* button = m_Widgets.MakeSkillButton(card, *bar, m_SkillButtons);
+    if (!button)
+        return nullptr;
+    ++m_SkillButtons;
+    button->InitializeGUIActiveCard(card);
+    return button;
 }
 
 } // namespace Kav::Gameplay::GUI

@@ -13,6 +13,7 @@
 #include "engine/Sequence.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,11 +39,17 @@ namespace Kav::Core::Systems {
 template <class T>
 class ObjectPool;
 }
+namespace Kav::Metagame::Cards {
+class ActiveCard;
+}
 
 namespace Kav::Gameplay::GUI {
 
+class GUIActiveCard;
+class GUIBossDefeatedPopup;
 class GUIChapterProgressBar;
 class GUICloudScreenCover;
+class GUIPerkActivated;
 class GUIGameOverPopup;
 class GUIPauseMenuPopup;
 class GUIRevivePopup;
@@ -65,6 +72,12 @@ public:
     // The popups behind the RevivePopup() and GameOverPopup() read-outs.
     static inline GUIRevivePopup* RevivePopupWindow = nullptr;
     static inline GUIGameOverPopup* GameOverPopupWindow = nullptr;
+    static inline GUIBossDefeatedPopup* BossDefeatedPopup = nullptr;
+    static inline GUIPerkActivated* PerkActivatedPopup = nullptr;
+
+    // Makes one skill button (not yet initialised) for the card as the index-th of the skill bar.
+    using SkillButtonFactory =
+        std::function<GUIActiveCard*(Metagame::Cards::ActiveCard& card, Eng::Transform& bar, int32_t index)>;
 
     // What the HUD drives; any of them may be missing.
     struct Widgets {
@@ -103,6 +116,12 @@ public:
         Eng::Ref<GUIPauseMenuPopup> PauseMenuPopup;
         Eng::Ref<GUIRevivePopup> RevivePopup;
         Eng::Ref<GUIGameOverPopup> GameOverPopup;
+        Eng::Ref<GUIBossDefeatedPopup> BossDefeatedPopup;
+        Eng::Ref<GUIPerkActivated> PerkActivatedPopup;
+        // The skill bar: its group (faded in by the start button) and the buttons' parent.
+        Eng::Ref<Core::GUI::GUIGroup> ActiveCardsGroup;
+        Eng::Ref<Eng::Transform> ActiveCardsTransform;
+        SkillButtonFactory MakeSkillButton;
     };
 
     GUIGameplayManager();
@@ -178,8 +197,15 @@ public:
     void UpdateGameOverScreenAfterAd();
     // The run controller revived the tower: the offer ends, whoever answered it.
     void OnRunRevived();
-    void ShowBossDefeatedPopup() { m_BossDefeatedPopupShown = true; }
-    void HideBossDefeatedPopup() { m_BossDefeatedPopupShown = false; }
+    // The boss-defeated popup, its sequence's end (true without a popup) and the boss's rewards.
+    void ShowBossDefeatedPopup();
+    void HideBossDefeatedPopup();
+    bool BossDefeatedSequenceDone() const;
+    void SetBossExpValueText(const std::string& text);
+    void SetBossGoldValueText(const std::string& text);
+    // A skill button for the card under the skill bar, initialised; nullptr without widgets.
+    GUIActiveCard* SetupGUIActiveCard(Metagame::Cards::ActiveCard& card);
+    bool ActiveCardsShown() const { return m_ActiveCardsShown; }
 
     // Buttons.
     void OnPauseButton();
@@ -270,6 +296,8 @@ private:
     bool m_PausePopupShown = false;
     bool m_StartButtonShown = false;
     bool m_BossDefeatedPopupShown = false;
+    bool m_ActiveCardsShown = true;
+    int32_t m_SkillButtons = 0;
     RevivePopupState m_RevivePopup;
     GameOverPopupState m_GameOverPopup;
 };

@@ -13,6 +13,10 @@
 #include "ui/core/GUICore.h"
 #include "ui/core/GUIToggle.h"
 #include "ui/gameplay/GUIGameplayManager.h"
+#include "ui/gameplay/boss/GUIPerkActive.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Kav::Gameplay::GUI {
 
@@ -24,7 +28,8 @@ GUIPauseMenuPopup::GUIPauseMenuPopup(References references)
       m_NoConfirmationButton(references.NoConfirmationButton), m_MusicToggle(references.MusicToggle),
       m_SoundsToggle(references.SoundsToggle), m_FPSToggle(references.FPSToggle),
       m_ConfirmationPopup(references.ConfirmationPopup), m_PerkActiveGridTransform(references.PerkActiveGridTransform),
-      m_PerkLabel(references.PerkLabel)
+      m_PerkLabel(references.PerkLabel), m_PerkIconSize(references.PerkIconSize),
+      m_PerkIconSpacing(references.PerkIconSpacing)
 {
 }
 
@@ -70,8 +75,24 @@ void GUIPauseMenuPopup::SpawPerkActive(const std::string& icon)
     Eng::Transform* grid = m_PerkActiveGridTransform.Get();
     if (!grid)
         return;
-    Eng::RectTransform& rect = Eng::CreateUiObject(GetEngine(), "PerkActive", grid->GetGameObject());
-    rect.GetGameObject().AddComponent<Eng::Image>()->SetSprite(icon);
+    // Left to right, wrapping onto the next row when the grid is full.
+    Eng::RectTransform& rect =
+        Eng::CreateUiObject(GetEngine(), "PerkActive" + std::to_string(m_PerksShown), grid->GetGameObject());
+    const float step = m_PerkIconSize.x + m_PerkIconSpacing;
+    int32_t perRow = 1;
+    if (const auto* gridRect = grid->GetGameObject().GetComponent<Eng::RectTransform>())
+        perRow = std::max(1, static_cast<int32_t>((gridRect->Size().x - m_PerkIconSpacing) / step));
+    const int32_t column = m_PerksShown % perRow;
+    const int32_t row = m_PerksShown / perRow;
+    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rect.SetPivot({0.0f, 1.0f});
+    rect.SetSizeDelta(m_PerkIconSize);
+    rect.SetAnchoredPosition({m_PerkIconSpacing + static_cast<float>(column) * step,
+                              -m_PerkIconSpacing - static_cast<float>(row) * (m_PerkIconSize.y + m_PerkIconSpacing)});
+    auto* image = rect.GetGameObject().AddComponent<Eng::Image>();
+    image->SetRaycastTarget(false);
+    rect.GetGameObject().AddComponent<GUIPerkActive>(image)->InitializePerkActive(icon);
+    ++m_PerksShown;
 }
 
 void GUIPauseMenuPopup::OnResumeButton()

@@ -6,7 +6,10 @@
 
 #include "ui/core/GUIPopupWindow.h"
 
+#include "engine/Math.h"
 #include "engine/Object.h"
+
+#include <cstdint>
 
 #include <string>
 
@@ -35,6 +38,9 @@ public:
         Metagame::GUI::GUIPopupWindow* ConfirmationPopup = nullptr;
         Eng::Transform* PerkActiveGridTransform = nullptr;
         Eng::Transform* PerkLabel = nullptr;
+        // One perk icon and the gap between two, in the grid's units.
+        Eng::Vector2 PerkIconSize{96.0f, 96.0f};
+        float PerkIconSpacing = 12.0f;
     };
 
     explicit GUIPauseMenuPopup(References references);
@@ -53,6 +59,7 @@ public:
 
     Metagame::GUI::GUIPopupWindow* ConfirmationPopup() const { return m_ConfirmationPopup.Get(); }
     bool PerkGridShown() const;
+    int32_t PerksShown() const { return m_PerksShown; }
 
 private:
     Eng::Ref<Eng::Button> m_ResumeButton;
@@ -65,6 +72,9 @@ private:
     Eng::Ref<Metagame::GUI::GUIPopupWindow> m_ConfirmationPopup;
     Eng::Ref<Eng::Transform> m_PerkActiveGridTransform;
     Eng::Ref<Eng::Transform> m_PerkLabel;
+    Eng::Vector2 m_PerkIconSize;
+    float m_PerkIconSpacing = 0.0f;
+    int32_t m_PerksShown = 0;
 };
 
 } // namespace Kav::Gameplay::GUI

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,11 @@
 #include "ui/gameplay/GUIPauseMenuPopup.h"
 #include "ui/gameplay/GUIScreenBlink.h"
 #include "ui/gameplay/GameplayHudLayout.h"
+#include "ui/gameplay/boss/GUIBossDefeatedPopup.h"
+#include "ui/gameplay/boss/GUIPerkActivated.h"
+#include "ui/gameplay/boss/GUIPerkSelection.h"
+#include "ui/gameplay/skills/GUIActiveCard.h"
+#include "gameplay/skills/ActiveCard.h"
 #include "ui/gameplay/results/GUIGameOverPopup.h"
 #include "ui/gameplay/results/GUIRevivePopup.h"
 #include "gameplay/towers/Tower.h"
@@ -58,6 +64,7 @@ public:
         BuildStatus(hud, widgets);
         BuildButtons(hud, widgets);
         BuildLevelStrip(hud, widgets);
+        BuildSkillBar(hud, widgets);
         BuildPools(root, hud, widgets);
         // After the pools: enemies' bars and floating texts pass under the tower's bars.
         BuildBars(hud, widgets);
@@ -67,6 +74,8 @@ public:
         Eng::Image& blink = ImageWidget(root, "ScreenBlink", m_Layout.ScreenBlink);
         widgets.ScreenBlink = blink.GetGameObject().AddComponent<GUIScreenBlink>(&blink);
 
+        widgets.BossDefeatedPopup = BuildBossDefeatedPopup(root);
+        widgets.PerkActivatedPopup = BuildPerkActivated(root);
         widgets.PauseMenuPopup = BuildPauseMenu(root);
         widgets.RevivePopup = BuildRevivePopup(root);
         widgets.GameOverPopup = BuildGameOverPopup(root);
@@ -289,6 +298,122 @@ private:
         return toggle;
     }
 
+    void BuildSkillBar(Eng::GameObject& hud, GUIGameplayManager::Widgets& widgets)
+    {
+        Eng::RectTransform& bar = Rect(hud, "ActiveCards", m_Layout.Skills.Bar);
+        Eng::GameObject& object = bar.GetGameObject();
+        object.AddComponent<Eng::CanvasGroup>();
+        widgets.ActiveCardsGroup = object.AddComponent<Core::GUI::GUIGroup>();
+        widgets.ActiveCardsTransform = &bar.GetTransform();
+        widgets.MakeSkillButton = [&engine = m_Engine, layout = m_Layout.Skills](Metagame::Cards::ActiveCard& card,
+                                                                                Eng::Transform& parent,
+                                                                                int32_t index) -> GUIActiveCard* {
+            const SkillButtonLayout& look = layout.Button;
+            Eng::Image& frame = CreateLayoutImage(engine, parent.GetGameObject(), "Skill" + std::to_string(index),
+                                                  look.Frame);
+            if (auto* rect = frame.GetGameObject().GetComponent<Eng::RectTransform>())
+                rect->SetAnchoredPosition(look.Frame.Rect.Position + layout.Step * static_cast<float>(index));
+            Eng::GameObject& object = frame.GetGameObject();
+            GUIActiveCard::References references;
+            references.Frame = &frame;
+            references.Button = object.AddComponent<Eng::Button>();
+            // Behind the icon: a rim round the button while the effect runs.
+            references.ActiveFrame = &CreateLayoutImage(engine, object, "ActiveFrame", look.ActiveFrame);
+            references.ActiveFrame->SetRaycastTarget(false);
+            references.CardIconBG = &CreateLayoutImage(engine, object, "IconBackground", look.IconBackground);
+            references.CardIconBG->SetRaycastTarget(false);
+            references.CardIcon = &CreateLayoutImage(engine, object, "Icon", look.Icon);
+            references.CardIcon->SetRaycastTarget(false);
+            CreateLayoutText(engine, object, "Name", look.Name, card.Name).SetRaycastTarget(false);
+            return object.AddComponent<GUIActiveCard>(references);
+        };
+    }
+
+    GUIPerkSelection* BuildReel(Eng::GameObject& parent, int32_t index, Eng::Vector2 position)
+    {
+        const PerkReelLayout& layout = m_Layout.BossPopups.BossDefeated.Reel;
+        WidgetRect place = layout.Window.Rect;
+        place.Position = position;
+        Eng::RectTransform& reel = Rect(parent, "Reel" + std::to_string(index), place);
+        Eng::Image& window = ImageWidget(reel.GetGameObject(), "Window", layout.Window);
+        window.GetGameObject().AddComponent<Eng::RectMask>();
+        GUIPerkSelection::References references;
+        references.PerkButton = window.GetGameObject().AddComponent<Eng::Button>();
+        WidgetRect stripRect;
+        stripRect.Size = layout.Window.Rect.Size;
+        Eng::RectTransform& strip = Rect(window.GetGameObject(), "Strip", stripRect);
+        references.ImagesParent = &strip.GetTransform();
+        for (int32_t i = 0; i < GUIPerkSelection::PERKS_PER_REEL; ++i) {
+            Eng::Image& image = ImageWidget(strip.GetGameObject(), "Image" + std::to_string(i), layout.Image);
+            image.SetRaycastTarget(false);
+            references.Images.push_back(&image);
+        }
+        references.PerkName = &TextWidget(reel.GetGameObject(), "Name", layout.Name);
+        references.MoveOffset = layout.Window.Rect.Size.x;
+        return reel.GetGameObject().AddComponent<GUIPerkSelection>(references);
+    }
+
+    GUIBossDefeatedPopup* BuildBossDefeatedPopup(Eng::GameObject& root)
+    {
+        const BossDefeatedPopupLayout& layout = m_Layout.BossPopups.BossDefeated;
+        Eng::GameObject& popup = Group(root, "BossDefeatedPopup");
+        GUIBossDefeatedPopup::References references;
+        Eng::Image& background = ImageWidget(popup, "Background", layout.Background);
+        // The backdrop darkens the field; it does not take the field's taps.
+        background.SetRaycastTarget(false);
+        references.BackgroundImage = &background;
+
+        Eng::Image& label = ImageWidget(popup, "Label", layout.Label);
+        label.SetRaycastTarget(false);
+        references.DefeatedLabelGroup = label.GetGameObject().AddComponent<Eng::CanvasGroup>();
+        references.DefeatedLabelGroup->SetBlocksRaycasts(false);
+        TextWidget(label.GetGameObject(), "Text", layout.LabelText, layout.LabelMessage);
+        references.LabelStartPos = {layout.LabelStart.x, layout.LabelStart.y, 0.0f};
+        references.LabelEndPos = {layout.LabelEnd.x, layout.LabelEnd.y, 0.0f};
+
+        Eng::Image& stats = ImageWidget(popup, "Stats", layout.Stats);
+        stats.SetRaycastTarget(false);
+        references.StatsTransform = &stats.GetTransform();
+        // Its texts do not follow the block's width: the block fades as it grows and shrinks.
+        stats.GetGameObject().AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
+        ImageWidget(stats.GetGameObject(), "ExpIcon", layout.ExpIcon).SetRaycastTarget(false);
+        references.ExpValueText = &TextWidget(stats.GetGameObject(), "Exp", layout.ExpText, "0");
+        ImageWidget(stats.GetGameObject(), "GoldIcon", layout.GoldIcon).SetRaycastTarget(false);
+        references.GoldValueText = &TextWidget(stats.GetGameObject(), "Gold", layout.GoldText, "0");
+
+        Eng::RectTransform& reels = Rect(popup, "Reels", layout.Reels);
+        reels.GetGameObject().AddComponent<Eng::CanvasGroup>();
+        references.PerkSelectionGroup = reels.GetGameObject().AddComponent<Core::GUI::GUIGroup>();
+        for (std::size_t k = 0; k < layout.ReelPositions.size(); ++k)
+            references.PerkSelections.push_back(
+                BuildReel(reels.GetGameObject(), static_cast<int32_t>(k), layout.ReelPositions[k]));
+        references.UpperLeftCorner = {layout.UpperLeftCorner.x, layout.UpperLeftCorner.y, 0.0f};
+
+        Eng::Text& prompt = TextWidget(popup, "SelectPerk", layout.SelectPerk, layout.SelectPerkMessage);
+        references.SelectPerkText = &prompt;
+        references.SelectPerkGroup = prompt.GetGameObject().AddComponent<Eng::CanvasGroup>();
+        references.SelectPerkGroup->SetBlocksRaycasts(false);
+
+        auto* boss = popup.AddComponent<GUIBossDefeatedPopup>(references);
+        references.PerkSelectionGroup->ShowGroupImmediately(false);
+        popup.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);
+        return boss;
+    }
+
+    GUIPerkActivated* BuildPerkActivated(Eng::GameObject& root)
+    {
+        const PerkActivatedLayout& layout = m_Layout.BossPopups.PerkActivated;
+        Eng::Image& banner = ImageWidget(root, "PerkActivated", layout.Banner);
+        banner.SetRaycastTarget(false);
+        GUIPerkActivated::References references;
+        references.Group = banner.GetGameObject().AddComponent<Eng::CanvasGroup>();
+        references.Group->SetBlocksRaycasts(false);
+        references.Group->SetAlpha(0.0f);
+        references.PerkName = &TextWidget(banner.GetGameObject(), "Name", layout.Name);
+        references.PerkDescription = &TextWidget(banner.GetGameObject(), "Description", layout.Description);
+        return banner.GetGameObject().AddComponent<GUIPerkActivated>(references);
+    }
+
     GUIPauseMenuPopup* BuildPauseMenu(Eng::GameObject& root)
     {
         const PauseMenuLayout& menu = m_Layout.PauseMenu;
@@ -319,6 +444,8 @@ private:
         confirmation.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);
         references.ConfirmationPopup = confirmationPopup;
 
+        references.PerkIconSize = m_Layout.BossPopups.PerkActiveIconSize;
+        references.PerkIconSpacing = m_Layout.BossPopups.PerkActiveSpacing;
         auto* pause = popup.AddComponent<GUIPauseMenuPopup>(references);
         pause->SetWindowTransform(&frame.GetTransform());
         popup.GetComponent<Core::GUI::GUIGroup>()->ShowGroupImmediately(false);

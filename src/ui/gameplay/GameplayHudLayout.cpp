@@ -165,6 +165,11 @@ std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, Gamep
     if (std::string error = Eng::LoadContentFileInto(contentDir, RESULTS_POPUPS_LAYOUT_FILE, loaded.Results);
         !error.empty())
         return error;
+    if (std::string error = Eng::LoadContentFileInto(contentDir, SKILLS_HUD_LAYOUT_FILE, loaded.Skills); !error.empty())
+        return error;
+    if (std::string error = Eng::LoadContentFileInto(contentDir, BOSS_POPUPS_LAYOUT_FILE, loaded.BossPopups);
+        !error.empty())
+        return error;
     layout = std::move(loaded);
     return {};
 }

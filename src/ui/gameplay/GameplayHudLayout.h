@@ -7,6 +7,8 @@
 
 #include "engine/Color.h"
 #include "engine/Math.h"
+#include "ui/gameplay/boss/BossPopupsLayout.h"
+#include "ui/gameplay/skills/SkillsHudLayout.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
 
 #include <cstdint>
@@ -173,14 +175,17 @@ struct GameplayHudLayout {
     PauseMenuLayout PauseMenu;
     // From its own file (RESULTS_POPUPS_LAYOUT_FILE); Read leaves it as it is.
     ResultsPopupsLayout Results;
+    // From SKILLS_HUD_LAYOUT_FILE and BOSS_POPUPS_LAYOUT_FILE, likewise.
+    SkillsHudLayout Skills;
+    BossPopupsLayout BossPopups;
 };
 
 // Every field required.
 void Read(Eng::ContentReader& reader, GameplayHudLayout& layout);
 void Read(Eng::ContentReader& reader, ResultsPopupsLayout& layout);
 
-// contentDir/layouts/gameplay_hud.json and results_popups.json; empty on success, else the one
-// error line naming the file and the field.
+// contentDir/layouts/gameplay_hud.json, results_popups.json, skills_hud.json and boss_popups.json;
+// empty on success, else the one error line naming the file and the field.
 std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, GameplayHudLayout& layout);
 
 } // namespace Kav::Gameplay::GUI

@@ -38,8 +38,10 @@
 #include "ui/quests/GUIQuestsPopup.h"
 #include "ui/quests/GUIQuestCompletedPopup.h"
 #include "ui/rewards/GUIRewardPopup.h"
+#include "ui/store/GUIStoreView.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 
 #include <algorithm>
@@ -197,6 +199,11 @@ void GUIMenuManager::InitializeGUIMenuManager()
     // Before the registry's second half loads the inventory into it.
     if (GUIEquipmentView* equipment = EquipmentView)
         equipment->InitializeEquipmentView();
+    StoreView = m_Widgets.StoreView.Get();
+    if (StoreView && registry)
+        StoreView->InitializeStoreView();
+    if (Cards::GUICardView* cards = m_Widgets.CardView.Get(); cards && registry)
+        cards->InitializeGUICardView();
 
     // 4.
     for (int32_t index = 0; index < MENU_VIEW_COUNT; ++index)
@@ -684,7 +691,10 @@ void GUIMenuManager::ShowMenuView(e_MenuViews view, bool state, bool fromLeft)
 {
     if (!IsTabView(view))
         return;
-    // Showing or hiding the cards view first deselects its card, once the card views exist.
+    // Showing or hiding the cards view first deselects its card.
+    if (view == e_MenuViews::Cards)
+        if (Cards::GUICardView* cards = m_Widgets.CardView.Get())
+            cards->DeselectCurrentSelectedCard();
     if (GUIGroup* group = m_Widgets.ViewGroups[ViewIndex(view)].Get())
         group->ShowGroupSlideTransition(state, fromLeft, false);
 }
@@ -773,6 +783,8 @@ GUIRewardPopup* GUIMenuManager::GetRewardPopup() const { return m_Widgets.Reward
 
 Gameplay::GUI::GUIUpgradesView* GUIMenuManager::UpgradesView() const { return m_Widgets.UpgradesView.Get(); }
 
+Cards::GUICardView* GUIMenuManager::CardView() const { return m_Widgets.CardView.Get(); }
+
 std::string GUIMenuManager::GetTextByRarity(int32_t rarity)
 {
     switch (rarity) {
@@ -805,6 +817,7 @@ void GUIMenuManager::OnDestroy()
         RewardPopup = nullptr;
         QuestsPopup = nullptr;
         QuestCompletedPopup = nullptr;
+        StoreView = nullptr;
         ChapterSelectionView = nullptr;
         SuperSpeedPopup = nullptr;
         EquipmentView = nullptr;

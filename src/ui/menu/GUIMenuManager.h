@@ -56,6 +56,10 @@ class GUISuperSpeedPopup;
 class GUISuperSpeedUnlockedPopup;
 } // namespace Kav::Metagame
 
+namespace Kav::Metagame::GUI::Cards {
+class GUICardView;
+}
+
 namespace Kav::Metagame::GUI {
 
 class GUIChapterProgressInfo;
@@ -67,6 +71,7 @@ class GUIPopupWindow;
 class GUIQuestCompletedPopup;
 class GUIQuestsPopup;
 class GUIRewardPopup;
+class GUIStoreView;
 
 // The tabs in their left-to-right order, which decides the slide direction.
 enum class e_MenuViews : int32_t {
@@ -159,6 +164,8 @@ public:
         Eng::Ref<GUIRewardPopup> RewardPopup;
         Eng::Ref<GUIQuestsPopup> QuestsPopup;
         Eng::Ref<GUIQuestCompletedPopup> QuestCompletedPopup;
+        // The store tab's screen (chests, packs, free rewards, blessings); may be missing.
+        Eng::Ref<GUIStoreView> StoreView;
         Eng::Ref<GUIChapterProgressInfo> ChapterProgressInfo;
         Eng::Ref<GUIChapterSelectionView> ChapterSelectionView;
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
@@ -166,6 +173,7 @@ public:
         Eng::Ref<GUISuperSpeedUnlockedPopup> SuperSpeedUnlockedPopup;
         // Only with the equipment switch on.
         Eng::Ref<GUIEquipmentView> EquipmentView;
+        Eng::Ref<Cards::GUICardView> CardView;
         // By rarity: common, uncommon, rare, epic, legendary.
         std::array<Eng::Color, 5> RarityTextColors{};
         std::array<Eng::Color, 5> RarityBackgroundColors{};
@@ -180,6 +188,8 @@ public:
     static inline GUIRewardPopup* RewardPopup = nullptr;
     static inline GUIQuestsPopup* QuestsPopup = nullptr;
     static inline GUIQuestCompletedPopup* QuestCompletedPopup = nullptr;
+    // The store tab's screen while the menu lives (the menu player presses through it).
+    static inline GUIStoreView* StoreView = nullptr;
     static inline GUIChapterSelectionView* ChapterSelectionView = nullptr;
     static inline GUISuperSpeedPopup* SuperSpeedPopup = nullptr;
     static inline GUIEquipmentView* EquipmentView = nullptr;
@@ -264,6 +274,7 @@ public:
 
     GUIRewardPopup* GetRewardPopup() const;
     Gameplay::GUI::GUIUpgradesView* UpgradesView() const;
+    Cards::GUICardView* CardView() const;
 
     // The super-speed popup was offered in this process.
     static bool SuperSpeedShown() { return m_SuperSpeedShown; }

@@ -11,6 +11,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
+#include "ui/cards/CardViewBuilder.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/chapters/GUIChapterProgressInfo.h"
 #include "ui/chapters/GUIChapterSelectionView.h"
@@ -27,6 +29,7 @@
 #include "ui/equipment/GUIEquipmentView.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/rewards/RewardPopupBuilder.h"
+#include "ui/store/GUIStoreView.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
 #include "ui/upgrades/GUIUpgradesView.h"
@@ -92,6 +95,9 @@ public:
 
         // The colleagues' screens go into the play view, the book group and the popup container.
         widgets.RewardPopup = BuildRewardPopup(m_Engine, popups.GetGameObject(), m_Layout.RewardPopup);
+        if (m_Layout.StoreView)
+            widgets.StoreView = BuildStoreView(m_Engine, widgets.ViewGroups[Index(e_MenuViews::Store)]->GetGameObject(),
+                                               popups.GetGameObject(), *m_Layout.StoreView);
         Eng::GameObject& chapterInfo = widgets.ChapterSelectionInfoGroup->GetGameObject();
         ChapterViews chapters =
             BuildChapterViews(m_Engine, chapterInfo, chapterSelection, popups.GetGameObject(), m_Layout.ChapterViews);
@@ -100,6 +106,8 @@ public:
         widgets.LevelUnlockedPopup = chapters.LevelUnlockedPopup;
         widgets.SuperSpeedPopup = chapters.SuperSpeedPopup;
         widgets.SuperSpeedUnlockedPopup = chapters.SuperSpeedUnlockedPopup;
+        widgets.CardView = &Cards::BuildCardView(m_Engine, widgets.ViewGroups[Index(e_MenuViews::Cards)]->GetGameObject(),
+                                                 popups.GetGameObject(), m_Layout.CardView);
 
         QuestsUi quests = BuildQuestsUi(m_Engine, widgets.PlayViewGroup->GetGameObject(), popups.GetGameObject(),
                                         texts.GetGameObject(), m_Layout.QuestsPopup);
@@ -217,10 +225,14 @@ private:
         widgets.PlayViewGroup = widgets.ViewGroups[Index(e_MenuViews::Play)];
 
         Eng::GameObject& store = *objects[Index(e_MenuViews::Store)];
-        MessageView(store, m_Layout.Store);
-        widgets.StoreKeysText = &Text(store, "Keys", m_Layout.StoreKeys);
-        widgets.StoreSuperSpeedText = &Text(store, "SuperSpeed", m_Layout.StoreSuperSpeed);
-        MessageView(*objects[Index(e_MenuViews::Cards)], m_Layout.Cards);
+        if (m_Layout.StoreView) {
+            // The store's own screen comes once the popup container exists.
+            Text(store, "Title", m_Layout.ViewTitle, m_Layout.Store.Title);
+        } else {
+            MessageView(store, m_Layout.Store);
+            widgets.StoreKeysText = &Text(store, "Keys", m_Layout.StoreKeys);
+            widgets.StoreSuperSpeedText = &Text(store, "SuperSpeed", m_Layout.StoreSuperSpeed);
+        }
 
         BuildPlayView(*objects[Index(e_MenuViews::Play)], widgets);
         if (m_UpgradePanel)

@@ -77,7 +77,6 @@ void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
     reader.Required("Store", layout.Store, ReadMessageView);
     reader.Required("StoreKeys", layout.StoreKeys, ReadText);
     reader.Required("StoreSuperSpeed", layout.StoreSuperSpeed, ReadText);
-    reader.Required("Cards", layout.Cards, ReadMessageView);
     reader.Required("Equipment", layout.Equipment, ReadMessageView);
     reader.Required("SkipTutorialButton", layout.SkipTutorialButton, ReadButton);
     reader.Required("FloatingText", layout.FloatingText, ReadRect);
@@ -101,6 +100,12 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
     if (std::string error = LoadChapterViewsLayout(contentDir, layout.ChapterViews); !error.empty())
         return error;
     if (std::string error = LoadQuestsPopupLayout(contentDir, layout.QuestsPopup); !error.empty())
+        return error;
+    StoreViewLayout store;
+    if (std::string error = LoadStoreViewLayout(contentDir, store); !error.empty())
+        return error;
+    layout.StoreView = std::move(store);
+    if (std::string error = Cards::LoadCardViewLayout(contentDir, layout.CardView); !error.empty())
         return error;
     return LoadEquipmentViewLayout(contentDir, layout.EquipmentView);
 }

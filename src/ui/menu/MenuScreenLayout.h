@@ -11,6 +11,8 @@
 // content; BuildMenuScreen makes the widget tree from it. Plain data: it must outlive nothing but
 // the build. It uses the records of the other screens' layouts.
 
+#include "ui/store/StoreViewBuilder.h"
+#include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/equipment/EquipmentViewBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
@@ -19,6 +21,7 @@
 #include "ui/rewards/RewardPopupBuilder.h"
 
 #include <array>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -88,7 +91,6 @@ struct MenuScreenLayout {
     // The store view's read-outs of the keys and the super-speed charges.
     Gameplay::GUI::TextLayout StoreKeys;
     Gameplay::GUI::TextLayout StoreSuperSpeed;
-    MessageViewLayout Cards;
     MessageViewLayout Equipment;
     Gameplay::GUI::ButtonLayout SkipTutorialButton;
     // The negative messages' text box.
@@ -108,6 +110,10 @@ struct MenuScreenLayout {
     QuestsPopupLayout QuestsPopup;
     // layouts/equipment_view.json: built only with the equipment switch on.
     EquipmentViewLayout EquipmentView;
+    // content/layouts/store_view.json: the store tab; without it the store shows its words only.
+    std::optional<StoreViewLayout> StoreView;
+    // content/layouts/cards_view.json: the cards tab.
+    Cards::CardViewLayout CardView;
 };
 
 // Every field required.

@@ -160,8 +160,9 @@ TEST_F(WaveDrivenStripTest, ABossLevelPulsesUntilTheBossFallsAndStepsOnAfterTheB
     EXPECT_FALSE(Strip().BossAnimationRunning());
     EXPECT_EQ(Strip().Icon(1)->Sprite(), Layout.LevelProgress.Icon.Sprite);
 
-    // Popup shown 2.2 s after the fall, taken down 2 s later: the strip steps onto the boss's level.
-    Advance(4.1);
+    // Popup shown 2.2 s after the fall, its sequence done 3.5 s later: the waves take it down and
+    // the strip steps onto the boss's level.
+    Advance(5.6);
     EXPECT_EQ(Strip().ShownLevel(), 0);
     Advance(0.2);
     EXPECT_EQ(Strip().ShownLevel(), 1);
