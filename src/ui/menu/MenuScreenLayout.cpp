@@ -107,6 +107,10 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
     layout.StoreView = std::move(store);
     if (std::string error = Cards::LoadCardViewLayout(contentDir, layout.CardView); !error.empty())
         return error;
+    if (std::string error = LoadSettingsPopupLayout(contentDir, layout.SettingsPopup); !error.empty())
+        return error;
+    if (std::string error = LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup); !error.empty())
+        return error;
     return LoadEquipmentViewLayout(contentDir, layout.EquipmentView);
 }
 
