@@ -44,6 +44,9 @@ struct CardsContent;
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
+namespace Kav::Metagame::Items {
+class ItemSettings;
+}
 namespace Kav::Metagame::Shop {
 struct EconomyContent;
 class ShopSettings;
@@ -104,6 +107,9 @@ public:
     void SetQuestContent(const Quests::QuestContent& content);
     // The reminders of the content (content/notifications.json); before the scene's start-up.
     void SetNotificationsSettings(const Metagame::NotificationsSettings& settings);
+    // The equipment (content/items.json), used only while EquipmentUnlocked is on.
+    static Items::ItemSettings& GetItemSettings();
+    void SetItemSettings(const Items::ItemSettings& content);
     // The shop, the free rewards and the blessings (content/shop.json), copied; without it the shop
     // is empty and the blessings have no boosters.
     void SetEconomyContent(const Shop::EconomyContent& economy);
@@ -164,6 +170,7 @@ private:
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;
     std::unique_ptr<Metagame::PlayerData> m_PlayerData;
     std::unique_ptr<Privacy::PrivacyManager> m_PrivacyManager;
+    std::unique_ptr<Items::ItemSettings> m_ItemSettings;
     Metagame::AdSettings m_AdSettings;
     Eng::SequenceHandle m_SecondTick;
 };
