@@ -25,7 +25,19 @@ void Transform::MarkMoved()
         return;
     m_WorldStale = true;
     for (Transform* child : m_Children)
-        child->MarkMoved();
+        child->MarkSubtreeStale();
+}
+
+void Transform::MarkSubtreeStale()
+{
+    // A stale descendant has advanced its count since it was last read, and so has its subtree:
+    // a walking enemy leaves its unread children untouched frame after frame.
+    if (m_WorldStale)
+        return;
+    ++m_MoveCount;
+    m_WorldStale = true;
+    for (Transform* child : m_Children)
+        child->MarkSubtreeStale();
 }
 
 void Transform::RefreshWorld() const

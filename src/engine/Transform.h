@@ -94,6 +94,8 @@ private:
     // Invalidates the cached world placement of this transform and of its subtree. A transform
     // whose cache is stale has a stale subtree, so the walk stops at one already stale.
     void MarkMoved();
+    // The same for a descendant of the moved transform (the epoch has advanced already).
+    void MarkSubtreeStale();
     void RefreshWorld() const;
 
     GameObject* m_GameObject;
