@@ -96,6 +96,7 @@ private:
     void MarkMoved();
     // The same for a descendant of the moved transform (the epoch has advanced already).
     void MarkSubtreeStale();
+    void MarkChildrenStale();
     void RefreshWorld() const;
 
     GameObject* m_GameObject;
@@ -111,6 +112,9 @@ private:
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldScale = Vector3::One();
     mutable bool m_WorldStale = true;
+    // Every descendant is stale: a move need not walk the subtree. Cleared when a child is read
+    // (refreshed) or joins.
+    bool m_ChildrenStale = false;
     uint64_t m_MoveCount = 0;
     static inline uint64_t s_MoveEpoch = 0;
 };
