@@ -204,8 +204,9 @@ TEST_F(TransformCacheTest, ChildrenReadNowAndThenSeeEveryMoveOfTheirParent)
         const uint64_t before = target.MoveCount();
         const bool read = frame % 3 == 0;
         enemy.Translate({0, 0, 0.5f});
-        if (read)
+        if (read) {
             EXPECT_NE(target.MoveCount(), before) << frame;
+        }
     }
     Transform& late = Make("late", &enemy);
     late.SetLocalPosition({2, 0, 0});
