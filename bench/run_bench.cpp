@@ -40,6 +40,9 @@ struct RunField {
     std::unique_ptr<Eng::Engine> Engine;
     Kav::Core::Stats::Effects::StatEffect RicochetChance{100.0f, Kav::Core::Stats::Effects::e_CalculationMethod::Add};
     Kav::Core::Stats::Effects::StatEffect RicochetCount{2.0f, Kav::Core::Stats::Effects::e_CalculationMethod::Add};
+    // Ten thousand enemies at the wall can take more than the tower's health in one frame; the
+    // tower must outlive every frame, or the game is over and the field stands still.
+    Kav::Core::Stats::Effects::StatEffect Health{1.0e9f, Kav::Core::Stats::Effects::e_CalculationMethod::Add};
     const Kav::Metagame::Enemies::EnemySettings* Kind = nullptr;
 
     explicit RunField(benchmark::State& state)
@@ -66,6 +69,7 @@ struct RunField {
         auto& stats = Kav::Metagame::PersistantData::GetTowerStats();
         stats.RicochetChance.AddStatEffect(&RicochetChance);
         stats.RicochetCount.AddStatEffect(&RicochetCount);
+        stats.Health.AddStatEffect(&Health);
     }
 
     ~RunField()
@@ -74,6 +78,7 @@ struct RunField {
             auto& stats = Kav::Metagame::PersistantData::GetTowerStats();
             stats.RicochetChance.RemoveStatEffect(&RicochetChance);
             stats.RicochetCount.RemoveStatEffect(&RicochetCount);
+            stats.Health.RemoveStatEffect(&Health);
         }
     }
 

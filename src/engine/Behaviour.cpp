@@ -31,6 +31,13 @@ void Behaviour::StopSequence(const SequenceHandle& handle) { GetEngine().Sequenc
 
 void Behaviour::StopAllSequences() { GetEngine().Sequences().StopAll(*this); }
 
+void Behaviour::SetUpdateResting(bool resting)
+{
+    if (resting && !m_Started)
+        return;
+    GetEngine().SetResting(*this, resting);
+}
+
 void Behaviour::Update() { m_InheritsUpdate = true; }
 
 void Behaviour::LateUpdate() { m_InheritsLateUpdate = true; }

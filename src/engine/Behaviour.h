@@ -56,6 +56,12 @@ protected:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // While resting, the frame's walk passes over the behaviour's Update without visiting it
+    // (LateUpdate still runs): a started behaviour that has nothing to do until something gives it
+    // work rests from its Update, and whatever gives it the work wakes it. Asked before the
+    // behaviour's Start, rest is refused, so that Start is never held back.
+    void SetUpdateResting(bool resting);
+
 private:
     friend class Engine;
     friend class GameObject;

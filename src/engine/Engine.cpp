@@ -67,7 +67,7 @@ void Engine::Tick(double realSeconds)
     m_Input.BeginFrame();
     StepSystems(e_FramePhase::Input);
     StepSystems(e_FramePhase::Physics);
-    WalkBehaviours(SLOT_NO_UPDATE, [](Behaviour& behaviour) {
+    WalkBehaviours(SLOT_NO_UPDATE | SLOT_RESTING, [](Behaviour& behaviour) {
         if (!behaviour.m_Started) {
             behaviour.m_Started = true;
             behaviour.Start();
@@ -166,6 +166,15 @@ void Engine::SetRunning(const Behaviour& behaviour, bool running)
     {
         uint8_t& slot = m_Running[behaviour.m_EngineSlot];
         slot = static_cast<uint8_t>(running ? (slot | SLOT_RUNNING) : (slot & ~SLOT_RUNNING));
+    }
+}
+
+void Engine::SetResting(const Behaviour& behaviour, bool resting)
+{
+    if (behaviour.m_EngineSlot < m_Behaviours.size() && m_Behaviours[behaviour.m_EngineSlot] == &behaviour)
+    {
+        uint8_t& slot = m_Running[behaviour.m_EngineSlot];
+        slot = static_cast<uint8_t>(resting ? (slot | SLOT_RESTING) : (slot & ~SLOT_RESTING));
     }
 }
 

@@ -131,6 +131,7 @@ private:
     void RegisterBehaviour(Behaviour& behaviour);
     void RunCreationHooks(Behaviour& behaviour);
     void SetRunning(const Behaviour& behaviour, bool running);
+    void SetResting(const Behaviour& behaviour, bool resting);
     // Brings OnEnable/OnDisable of every behaviour in the subtree in line with its state.
     void RefreshActiveState(GameObject& root);
     void StepSystems(e_FramePhase phase);
@@ -160,6 +161,7 @@ private:
     static constexpr uint8_t SLOT_RUNNING = 1;
     static constexpr uint8_t SLOT_NO_UPDATE = 2;
     static constexpr uint8_t SLOT_NO_LATE_UPDATE = 4;
+    static constexpr uint8_t SLOT_RESTING = 8; // Behaviour::SetUpdateResting: its Update is passed over
     std::vector<uint8_t> m_Running;
     std::vector<Behaviour*> m_BuildQueue;  // created during a scene build, awaiting their hooks
     std::vector<Ref<GameObject>> m_PendingObjects;

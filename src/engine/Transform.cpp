@@ -24,8 +24,28 @@ void Transform::MarkMoved()
     if (m_WorldStale)
         return;
     m_WorldStale = true;
+    MarkChildrenStale();
+}
+
+void Transform::MarkSubtreeStale()
+{
+    // A stale descendant has advanced its count since it was last read, and so has its subtree.
+    if (m_WorldStale)
+        return;
+    ++m_MoveCount;
+    m_WorldStale = true;
+    MarkChildrenStale();
+}
+
+void Transform::MarkChildrenStale()
+{
+    // Children unread since the last move are stale still: a walking enemy, whose own placement
+    // the physics reads every frame, leaves its children's memory alone frame after frame.
+    if (m_ChildrenStale)
+        return;
     for (Transform* child : m_Children)
-        child->MarkMoved();
+        child->MarkSubtreeStale();
+    m_ChildrenStale = true;
 }
 
 void Transform::RefreshWorld() const
@@ -46,6 +66,7 @@ void Transform::RefreshWorld() const
     } else {
         if (m_Parent->m_WorldStale)
             m_Parent->RefreshWorld();
+        m_Parent->m_ChildrenStale = false;
         const auto& parent = m_Parent->m_World;
         for (int row = 0; row < 3; ++row) {
             for (int column = 0; column < 4; ++column) {
@@ -131,8 +152,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     m_Parent = parent;
-    if (m_Parent)
+    if (m_Parent) {
         m_Parent->m_Children.push_back(this);
+        m_Parent->m_ChildrenStale = false;
+    }
     MarkMoved();
     if (worldPositionStays) {
         SetPosition(worldPosition);

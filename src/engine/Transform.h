@@ -94,6 +94,9 @@ private:
     // Invalidates the cached world placement of this transform and of its subtree. A transform
     // whose cache is stale has a stale subtree, so the walk stops at one already stale.
     void MarkMoved();
+    // The same for a descendant of the moved transform (the epoch has advanced already).
+    void MarkSubtreeStale();
+    void MarkChildrenStale();
     void RefreshWorld() const;
 
     GameObject* m_GameObject;
@@ -109,6 +112,9 @@ private:
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldScale = Vector3::One();
     mutable bool m_WorldStale = true;
+    // Every descendant is stale: a move need not walk the subtree. Cleared when a child is read
+    // (refreshed) or joins.
+    bool m_ChildrenStale = false;
     uint64_t m_MoveCount = 0;
     static inline uint64_t s_MoveEpoch = 0;
 };

@@ -178,3 +178,43 @@ TEST_F(TransformCacheTest, RandomChangesNeverLeaveAStaleWorldPlacement)
 }
 
 } // namespace
+
+namespace {
+
+// A walking enemy: its own placement is read every frame, its children's now and then, and a
+// child may join between moves. Every child read sees every move of the parent and grandparent.
+TEST_F(TransformCacheTest, ChildrenReadNowAndThenSeeEveryMoveOfTheirParent)
+{
+    Transform& field = Make("field");
+    Transform& enemy = Make("enemy", &field);
+    Transform& target = Make("target", &enemy);
+    Transform& effect = Make("effect", &target);
+    target.SetLocalPosition({0, 1, 0});
+    effect.SetLocalPosition({0, 0, 1});
+    for (int frame = 1; frame <= 12; ++frame) {
+        enemy.SetPosition({static_cast<float>(frame), 0, 0});
+        (void)enemy.Position();
+        if (frame == 4)
+            field.SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+        if (frame % 3 == 0)
+            ExpectNear(target.Position(), Composed(target, Vector3::Zero()), "target " + std::to_string(frame));
+        if (frame % 5 == 0)
+            ExpectNear(effect.Position(), Composed(effect, Vector3::Zero()), "effect " + std::to_string(frame));
+        // Read or not, the count has advanced since the last read once the parent moved.
+        const uint64_t before = target.MoveCount();
+        const bool read = frame % 3 == 0;
+        enemy.Translate({0, 0, 0.5f});
+        if (read) {
+            EXPECT_NE(target.MoveCount(), before) << frame;
+        }
+    }
+    Transform& late = Make("late", &enemy);
+    late.SetLocalPosition({2, 0, 0});
+    (void)late.Position();
+    enemy.SetPosition({-3, 0, 0});
+    ExpectNear(late.Position(), Composed(late, Vector3::Zero()), "late");
+    ExpectNear(target.Position(), Composed(target, Vector3::Zero()), "target at the end");
+    ExpectNear(effect.Position(), Composed(effect, Vector3::Zero()), "effect at the end");
+}
+
+} // namespace

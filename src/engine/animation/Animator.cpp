@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace Eng {
 
@@ -18,20 +19,9 @@ constexpr int MAX_TRANSITIONS_PER_STEP = 8;
 
 } // namespace
 
-struct Animator::Parameter {
-    std::string Name;
-    e_AnimatorParameterType Type;
-    float FloatValue = 0.0f;
-    bool BoolValue = false; // the bool, or whether the trigger is set
-};
-
-// The controller with names resolved to indices, as the steps use it.
-struct Animator::Controller {
-    struct Clip {
-        double Length = 1.0;
-        bool Loop = false;
-        std::vector<AnimationEventSettings> Events; // in time order
-    };
+// The controller with names resolved to indices, as the steps read it. Immutable once made, and
+// shared by every animator of equal settings: the steps of a thousand enemies walk one graph.
+struct Animator::LayerGraph {
     struct Condition {
         int Parameter = 0;
         e_AnimatorConditionMode Mode = e_AnimatorConditionMode::Trigger;
@@ -41,7 +31,8 @@ struct Animator::Controller {
     struct Transition {
         int From = -1; // -1: any state
         int To = 0;
-        std::vector<Condition> Conditions;
+        int FirstCondition = 0; // into Conditions
+        int ConditionCount = 0;
         bool HasExitTime = false;
         double ExitTime = 1.0;
     };
@@ -53,36 +44,75 @@ struct Animator::Controller {
         std::vector<int> Transitions; // own transitions, in declaration order
     };
 
+    std::string Name;
+    float DefaultWeight = 1.0f;
+    std::vector<State> States;
+    std::vector<Transition> Transitions;
+    std::vector<Condition> Conditions; // every transition's, each transition's in a run
+    std::vector<int> AnyState;         // transitions from any state, in declaration order
+    int DefaultState = 0;
+};
+
+struct Animator::Graph {
+    struct Parameter {
+        std::string Name;
+        e_AnimatorParameterType Type;
+        float DefaultFloat = 0.0f;
+        bool DefaultBool = false;
+    };
+    struct Clip {
+        double Length = 1.0;
+        bool Loop = false;
+        std::vector<AnimationEventSettings> Events; // in time order
+    };
+
+    AnimatorControllerSettings Source; // what it was compiled from, to share it with equal settings
     std::vector<Parameter> Parameters;
     std::vector<Clip> Clips;
-    std::vector<Layer> Layers;
+    std::vector<LayerGraph> Layers;
 };
 
-struct Animator::Layer {
-    std::string Name;
-    float Weight = 1.0f;
-    std::vector<Controller::State> States;
-    std::vector<Controller::Transition> Transitions;
-    std::vector<int> AnyState; // transitions from any state, in declaration order
-    int DefaultState = 0;
-    int Current = 0;
-    double Time = 0.0;      // seconds of clip time since the state was entered
-    bool FreshEntry = true; // events at the entry time are still due
-};
-
-Animator::Animator() = default;
-
-Animator::Animator(const AnimatorControllerSettings& controller) { SetController(controller); }
-
-Animator::~Animator() = default;
-
-bool Animator::SetController(const AnimatorControllerSettings& settings)
-{
-    if (const std::string fault = Validate(settings); !fault.empty()) {
-        Log::Error("Animator: controller refused: " + fault);
-        return false;
+// The graphs in use, found by their settings. Expired entries are dropped as new ones come.
+class AnimatorGraphCache {
+public:
+    // The graph of the settings, or nullptr with the settings' fault when they are faulty.
+    static std::shared_ptr<const Animator::Graph> Find(const AnimatorControllerSettings& settings, std::string& fault)
+    {
+        static AnimatorGraphCache cache;
+        const std::lock_guard lock(cache.m_Mutex);
+        for (Entry& entry : cache.m_Entries)
+            if (entry.Settings == &settings)
+                if (auto graph = entry.Graph.lock(); graph && graph->Source == settings)
+                    return graph;
+        for (Entry& entry : cache.m_Entries)
+            if (auto graph = entry.Graph.lock(); graph && graph->Source == settings) {
+                entry.Settings = &settings;
+                return graph;
+            }
+        fault = Validate(settings);
+        if (!fault.empty())
+            return nullptr;
+        std::erase_if(cache.m_Entries, [](const Entry& entry) { return entry.Graph.expired(); });
+        std::shared_ptr<const Animator::Graph> graph = Compile(settings);
+        cache.m_Entries.push_back({&settings, graph});
+        return graph;
     }
-    auto controller = std::make_unique<Controller>();
+
+private:
+    static std::shared_ptr<Animator::Graph> Compile(const AnimatorControllerSettings& settings);
+
+    struct Entry {
+        const AnimatorControllerSettings* Settings = nullptr; // where it was last asked for: a quick first look
+        std::weak_ptr<const Animator::Graph> Graph;
+    };
+    std::mutex m_Mutex;
+    std::vector<Entry> m_Entries;
+};
+
+std::shared_ptr<Animator::Graph> AnimatorGraphCache::Compile(const AnimatorControllerSettings& settings)
+{
+    auto controller = std::make_shared<Animator::Graph>();
+    controller->Source = settings;
     const auto parameterIndex = [&](const std::string& name) {
         for (std::size_t i = 0; i < settings.Parameters.size(); ++i)
             if (settings.Parameters[i].Name == name)
@@ -93,15 +123,15 @@ bool Animator::SetController(const AnimatorControllerSettings& settings)
         controller->Parameters.push_back({parameter.Name, parameter.Type, parameter.DefaultFloat,
                                           parameter.Type == e_AnimatorParameterType::Bool && parameter.DefaultBool});
     for (const auto& clip : settings.Clips) {
-        Controller::Clip compiled{clip.Length, clip.Loop, clip.Events};
+        Animator::Graph::Clip compiled{clip.Length, clip.Loop, clip.Events};
         std::stable_sort(compiled.Events.begin(), compiled.Events.end(),
                          [](const auto& a, const auto& b) { return a.Time < b.Time; });
         controller->Clips.push_back(std::move(compiled));
     }
     for (const auto& layerSettings : settings.Layers) {
-        Layer layer;
+        Animator::LayerGraph layer;
         layer.Name = layerSettings.Name;
-        layer.Weight = layerSettings.DefaultWeight;
+        layer.DefaultWeight = layerSettings.DefaultWeight;
         const auto stateIndex = [&](const std::string& name) {
             for (std::size_t i = 0; i < layerSettings.States.size(); ++i)
                 if (layerSettings.States[i].Name == name)
@@ -117,26 +147,50 @@ bool Animator::SetController(const AnimatorControllerSettings& settings)
                                     state.SpeedParameter.empty() ? -1 : parameterIndex(state.SpeedParameter), {}});
         }
         for (const auto& transition : layerSettings.Transitions) {
-            Controller::Transition compiled;
+            Animator::LayerGraph::Transition compiled;
             compiled.From = transition.From.empty() ? -1 : stateIndex(transition.From);
             compiled.To = stateIndex(transition.To);
             compiled.HasExitTime = transition.HasExitTime;
             compiled.ExitTime = transition.ExitTime;
+            compiled.FirstCondition = static_cast<int>(layer.Conditions.size());
+            compiled.ConditionCount = static_cast<int>(transition.Conditions.size());
             for (const auto& condition : transition.Conditions)
-                compiled.Conditions.push_back(
+                layer.Conditions.push_back(
                     {parameterIndex(condition.Parameter), condition.Mode, condition.BoolValue, condition.Threshold});
             const int index = static_cast<int>(layer.Transitions.size());
             if (compiled.From < 0)
                 layer.AnyState.push_back(index);
             else
                 layer.States[static_cast<std::size_t>(compiled.From)].Transitions.push_back(index);
-            layer.Transitions.push_back(std::move(compiled));
+            layer.Transitions.push_back(compiled);
         }
         layer.DefaultState = layerSettings.DefaultState.empty() ? 0 : stateIndex(layerSettings.DefaultState);
-        layer.Current = layer.DefaultState;
         controller->Layers.push_back(std::move(layer));
     }
-    m_Controller = std::move(controller);
+    return controller;
+}
+
+Animator::Animator() = default;
+
+Animator::Animator(const AnimatorControllerSettings& controller) { SetController(controller); }
+
+Animator::~Animator() = default;
+
+bool Animator::SetController(const AnimatorControllerSettings& settings)
+{
+    std::string fault;
+    std::shared_ptr<const Graph> graph = AnimatorGraphCache::Find(settings, fault);
+    if (!graph) {
+        Log::Error("Animator: controller refused: " + fault);
+        return false;
+    }
+    m_Controller = std::move(graph);
+    m_Values.clear();
+    for (const auto& parameter : m_Controller->Parameters)
+        m_Values.push_back({parameter.DefaultFloat, parameter.DefaultBool});
+    m_Layers.clear();
+    for (const LayerGraph& layer : m_Controller->Layers)
+        m_Layers.push_back({&layer, layer.DefaultWeight, layer.DefaultState, 0.0, true});
     m_PendingEvents.clear();
     m_Warned.clear();
     return true;
@@ -154,83 +208,83 @@ void Animator::WarnOnce(std::string_view name, const std::string& line) const
         Log::Warning("Animator on " + GetGameObject().Name() + ": " + line);
 }
 
-Animator::Parameter* Animator::FindParameter(std::string_view name, e_AnimatorParameterType type,
-                                             const char* call) const
+int Animator::FindParameter(std::string_view name, e_AnimatorParameterType type, const char* call) const
 {
     if (m_Controller) {
-        for (Parameter& parameter : m_Controller->Parameters) {
+        for (std::size_t i = 0; i < m_Controller->Parameters.size(); ++i) {
+            const Graph::Parameter& parameter = m_Controller->Parameters[i];
             if (parameter.Name != name)
                 continue;
             if (parameter.Type == type)
-                return &parameter;
+                return static_cast<int>(i);
             WarnOnce(name, std::string(call) + ": \"" + std::string(name) + "\" is a " + TypeName(parameter.Type) +
                                " parameter, not a " + TypeName(type) + " one (ignored)");
-            return nullptr;
+            return -1;
         }
     }
     WarnOnce(name, std::string(call) + ": no parameter \"" + std::string(name) + "\" (ignored)");
-    return nullptr;
+    return -1;
 }
 
 void Animator::SetFloat(std::string_view name, float value)
 {
-    if (Parameter* parameter = FindParameter(name, e_AnimatorParameterType::Float, "SetFloat"))
-        parameter->FloatValue = value;
+    if (const int at = FindParameter(name, e_AnimatorParameterType::Float, "SetFloat"); at >= 0)
+        m_Values[static_cast<std::size_t>(at)].FloatValue = value;
 }
 
 float Animator::GetFloat(std::string_view name) const
 {
-    const Parameter* parameter = FindParameter(name, e_AnimatorParameterType::Float, "GetFloat");
-    return parameter ? parameter->FloatValue : 0.0f;
+    const int at = FindParameter(name, e_AnimatorParameterType::Float, "GetFloat");
+    return at >= 0 ? m_Values[static_cast<std::size_t>(at)].FloatValue : 0.0f;
 }
 
 void Animator::SetBool(std::string_view name, bool value)
 {
-    if (Parameter* parameter = FindParameter(name, e_AnimatorParameterType::Bool, "SetBool"))
-        parameter->BoolValue = value;
+    if (const int at = FindParameter(name, e_AnimatorParameterType::Bool, "SetBool"); at >= 0)
+        m_Values[static_cast<std::size_t>(at)].BoolValue = value;
 }
 
 bool Animator::GetBool(std::string_view name) const
 {
-    const Parameter* parameter = FindParameter(name, e_AnimatorParameterType::Bool, "GetBool");
-    return parameter && parameter->BoolValue;
+    const int at = FindParameter(name, e_AnimatorParameterType::Bool, "GetBool");
+    return at >= 0 && m_Values[static_cast<std::size_t>(at)].BoolValue;
 }
 
 void Animator::SetTrigger(std::string_view name)
 {
-    if (Parameter* parameter = FindParameter(name, e_AnimatorParameterType::Trigger, "SetTrigger"))
-        parameter->BoolValue = true;
+    if (const int at = FindParameter(name, e_AnimatorParameterType::Trigger, "SetTrigger"); at >= 0)
+        m_Values[static_cast<std::size_t>(at)].BoolValue = true;
 }
 
 void Animator::ResetTrigger(std::string_view name)
 {
-    if (Parameter* parameter = FindParameter(name, e_AnimatorParameterType::Trigger, "ResetTrigger"))
-        parameter->BoolValue = false;
+    if (const int at = FindParameter(name, e_AnimatorParameterType::Trigger, "ResetTrigger"); at >= 0)
+        m_Values[static_cast<std::size_t>(at)].BoolValue = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const
 {
-    const Parameter* parameter = FindParameter(name, e_AnimatorParameterType::Trigger, "IsTriggerSet");
-    return parameter && parameter->BoolValue;
+    const int at = FindParameter(name, e_AnimatorParameterType::Trigger, "IsTriggerSet");
+    return at >= 0 && m_Values[static_cast<std::size_t>(at)].BoolValue;
 }
 
 void Animator::SetSpeed(float speed) { m_Speed = speed > 0.0f ? speed : 0.0f; }
 
 // --- layers ---
 
-int Animator::LayerCount() const { return m_Controller ? static_cast<int>(m_Controller->Layers.size()) : 0; }
+int Animator::LayerCount() const { return static_cast<int>(m_Layers.size()); }
 
 const Animator::Layer* Animator::LayerAt(int layer) const
 {
-    if (!m_Controller || layer < 0 || layer >= LayerCount())
+    if (layer < 0 || layer >= LayerCount())
         return nullptr;
-    return &m_Controller->Layers[static_cast<std::size_t>(layer)];
+    return &m_Layers[static_cast<std::size_t>(layer)];
 }
 
 int Animator::LayerIndex(std::string_view name) const
 {
     for (int i = 0; i < LayerCount(); ++i)
-        if (m_Controller->Layers[static_cast<std::size_t>(i)].Name == name)
+        if (m_Layers[static_cast<std::size_t>(i)].Graph->Name == name)
             return i;
     return -1;
 }
@@ -241,7 +295,7 @@ void Animator::SetLayerWeight(int layer, float weight)
         WarnOnce("layer " + std::to_string(layer), "SetLayerWeight: no layer " + std::to_string(layer) + " (ignored)");
         return;
     }
-    m_Controller->Layers[static_cast<std::size_t>(layer)].Weight = std::isnan(weight) ? 0.0f : Clamp01(weight);
+    m_Layers[static_cast<std::size_t>(layer)].Weight = std::isnan(weight) ? 0.0f : Clamp01(weight);
 }
 
 float Animator::GetLayerWeight(int layer) const
@@ -253,7 +307,7 @@ float Animator::GetLayerWeight(int layer) const
 std::string_view Animator::CurrentStateName(int layer) const
 {
     const Layer* found = LayerAt(layer);
-    return found ? std::string_view(found->States[static_cast<std::size_t>(found->Current)].Name) : std::string_view();
+    return found ? std::string_view(found->Graph->States[static_cast<std::size_t>(found->Current)].Name) : std::string_view();
 }
 
 float Animator::NormalizedTime(int layer) const
@@ -261,7 +315,8 @@ float Animator::NormalizedTime(int layer) const
     const Layer* found = LayerAt(layer);
     if (!found)
         return 0.0f;
-    const auto& clip = m_Controller->Clips[static_cast<std::size_t>(found->States[static_cast<std::size_t>(found->Current)].Clip)];
+    const auto& clip =
+        m_Controller->Clips[static_cast<std::size_t>(found->Graph->States[static_cast<std::size_t>(found->Current)].Clip)];
     return static_cast<float>(found->Time / clip.Length);
 }
 
@@ -270,7 +325,8 @@ float Animator::ClipPosition(int layer) const
     const Layer* found = LayerAt(layer);
     if (!found)
         return 0.0f;
-    const auto& clip = m_Controller->Clips[static_cast<std::size_t>(found->States[static_cast<std::size_t>(found->Current)].Clip)];
+    const auto& clip =
+        m_Controller->Clips[static_cast<std::size_t>(found->Graph->States[static_cast<std::size_t>(found->Current)].Clip)];
     const double passes = found->Time / clip.Length;
     if (!clip.Loop)
         return static_cast<float>(std::min(passes, 1.0));
@@ -283,14 +339,14 @@ void Animator::Play(std::string_view state, int layer)
         WarnOnce("layer " + std::to_string(layer), "Play: no layer " + std::to_string(layer) + " (ignored)");
         return;
     }
-    Layer& target = m_Controller->Layers[static_cast<std::size_t>(layer)];
-    for (std::size_t i = 0; i < target.States.size(); ++i) {
-        if (target.States[i].Name == state) {
+    Layer& target = m_Layers[static_cast<std::size_t>(layer)];
+    for (std::size_t i = 0; i < target.Graph->States.size(); ++i) {
+        if (target.Graph->States[i].Name == state) {
             Enter(target, static_cast<int>(i));
             return;
         }
     }
-    WarnOnce(state, "Play: no state \"" + std::string(state) + "\" in layer " + target.Name + " (ignored)");
+    WarnOnce(state, "Play: no state \"" + std::string(state) + "\" in layer " + target.Graph->Name + " (ignored)");
 }
 
 // --- stepping ---
@@ -307,16 +363,19 @@ void Animator::Advance(float seconds)
     if (!m_Controller)
         return;
     const double step = static_cast<double>(seconds > 0.0f ? seconds : 0.0f) * m_Speed;
-    for (Layer& layer : m_Controller->Layers)
+    for (Layer& layer : m_Layers)
         StepLayer(layer, step, layer.Weight > 0.0f);
     DeliverEvents();
 }
 
 void Animator::StepLayer(Layer& layer, double seconds, bool raiseEvents)
 {
-    const auto holds = [&](const Controller::Transition& transition) {
-        for (const auto& condition : transition.Conditions) {
-            const Parameter& parameter = m_Controller->Parameters[static_cast<std::size_t>(condition.Parameter)];
+    const LayerGraph& graph = *layer.Graph;
+    const auto holds = [&](const LayerGraph::Transition& transition) {
+        const LayerGraph::Condition* conditions = graph.Conditions.data() + transition.FirstCondition;
+        for (int c = 0; c < transition.ConditionCount; ++c) {
+            const LayerGraph::Condition& condition = conditions[c];
+            const Value& parameter = m_Values[static_cast<std::size_t>(condition.Parameter)];
             switch (condition.Mode) {
             case e_AnimatorConditionMode::Trigger:
                 if (!parameter.BoolValue)
@@ -341,11 +400,11 @@ void Animator::StepLayer(Layer& layer, double seconds, bool raiseEvents)
 
     double remaining = seconds;
     for (int taken = 0;; ++taken) {
-        const Controller::State& state = layer.States[static_cast<std::size_t>(layer.Current)];
-        const Controller::Clip& clip = m_Controller->Clips[static_cast<std::size_t>(state.Clip)];
+        const LayerGraph::State& state = graph.States[static_cast<std::size_t>(layer.Current)];
+        const Graph::Clip& clip = m_Controller->Clips[static_cast<std::size_t>(state.Clip)];
         double rate = state.Speed;
         if (state.SpeedParameter >= 0)
-            rate *= m_Controller->Parameters[static_cast<std::size_t>(state.SpeedParameter)].FloatValue;
+            rate *= m_Values[static_cast<std::size_t>(state.SpeedParameter)].FloatValue;
         if (!(rate > 0.0))
             rate = 0.0;
 
@@ -354,7 +413,7 @@ void Animator::StepLayer(Layer& layer, double seconds, bool raiseEvents)
         double chosenAfter = std::numeric_limits<double>::infinity();
         double chosenTime = layer.Time;
         const auto consider = [&](int index) {
-            const Controller::Transition& transition = layer.Transitions[static_cast<std::size_t>(index)];
+            const LayerGraph::Transition& transition = graph.Transitions[static_cast<std::size_t>(index)];
             if (transition.From < 0 && transition.To == layer.Current)
                 return;
             if (!holds(transition))
@@ -379,7 +438,7 @@ void Animator::StepLayer(Layer& layer, double seconds, bool raiseEvents)
             }
         };
         if (taken < MAX_TRANSITIONS_PER_STEP) {
-            for (int index : layer.AnyState)
+            for (int index : graph.AnyState)
                 consider(index);
             for (int index : state.Transitions)
                 consider(index);
@@ -391,10 +450,11 @@ void Animator::StepLayer(Layer& layer, double seconds, bool raiseEvents)
         }
         MoveStateTime(layer, chosenTime, raiseEvents);
         remaining = std::max(0.0, remaining - chosenAfter);
-        const Controller::Transition& transition = layer.Transitions[static_cast<std::size_t>(chosen)];
-        for (const auto& condition : transition.Conditions)
-            if (condition.Mode == e_AnimatorConditionMode::Trigger)
-                m_Controller->Parameters[static_cast<std::size_t>(condition.Parameter)].BoolValue = false;
+        const LayerGraph::Transition& transition = graph.Transitions[static_cast<std::size_t>(chosen)];
+        const LayerGraph::Condition* conditions = graph.Conditions.data() + transition.FirstCondition;
+        for (int c = 0; c < transition.ConditionCount; ++c)
+            if (conditions[c].Mode == e_AnimatorConditionMode::Trigger)
+                m_Values[static_cast<std::size_t>(conditions[c].Parameter)].BoolValue = false;
         Enter(layer, transition.To);
     }
 }
@@ -407,8 +467,8 @@ void Animator::MoveStateTime(Layer& layer, double newTime, bool raiseEvents)
     layer.FreshEntry = false;
     if (!raiseEvents || (newTime <= from && !includeFrom))
         return;
-    const Controller::Clip& clip =
-        m_Controller->Clips[static_cast<std::size_t>(layer.States[static_cast<std::size_t>(layer.Current)].Clip)];
+    const Graph::Clip& clip =
+        m_Controller->Clips[static_cast<std::size_t>(layer.Graph->States[static_cast<std::size_t>(layer.Current)].Clip)];
     if (clip.Events.empty())
         return;
     const auto inWindow = [&](double time) { return (time > from || (includeFrom && time == from)) && time <= newTime; };

@@ -14,18 +14,27 @@
 // active, enabled behaviours of this game object that implement Platform::IAnimationEventListener
 // (in component order), then through AnimationEvent. A layer of weight 0 raises no events. States
 // and parameters are kept while the animator is disabled.
+//
+// The controller's graph (clips, states, transitions, names) is compiled once per distinct
+// settings and shared, read-only, by every animator made from equal settings; an animator owns only
+// its parameters' values and each layer's current state, time and weight.
 
 #include "engine/Behaviour.h"
 #include "engine/Delegate.h"
 #include "engine/animation/AnimatorControllerSettings.h"
 #include "platform/Animation.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Eng {
+
+class AnimatorGraphCache;
 
 class Animator final : public Behaviour, public Platform::IAnimator {
 public:
@@ -33,7 +42,7 @@ public:
     explicit Animator(const AnimatorControllerSettings& controller);
     ~Animator() override;
 
-    // Takes a copy of the controller: parameters at their defaults, each layer in its default
+    // Takes the controller (its shared compiled graph): parameters at their defaults, each layer in its default
     // state at time 0, weights at their defaults. Faulty settings (Validate) are refused with an
     // error line and leave the animator as it was; returns whether they were taken.
     bool SetController(const AnimatorControllerSettings& controller);
@@ -76,9 +85,56 @@ protected:
 
 private:
     friend class AnimatorSystem;
-    struct Controller;
-    struct Layer;
-    struct Parameter;
+    friend class AnimatorGraphCache;
+    struct Graph;
+    struct LayerGraph;
+    // A parameter's value in this animator.
+    struct Value {
+        float FloatValue = 0.0f;
+        bool BoolValue = false; // the bool, or whether the trigger is set
+    };
+    // A layer's progress in this animator.
+    struct Layer {
+        const LayerGraph* Graph = nullptr;
+        float Weight = 1.0f;
+        int Current = 0;
+        double Time = 0.0;      // seconds of clip time since the state was entered
+        bool FreshEntry = true; // events at the entry time are still due
+    };
+    // Up to N items inside the animator, more on the heap: the step of a usual controller reads
+    // its values beside the animator's own fields, not in blocks of their own.
+    template <class T, std::size_t N>
+    class ShortList {
+    public:
+        void clear()
+        {
+            m_Count = 0;
+            m_Heap.clear();
+        }
+        void push_back(const T& item)
+        {
+            if (m_Count < N && m_Heap.empty()) {
+                m_Inline[m_Count++] = item;
+                return;
+            }
+            if (m_Heap.empty())
+                m_Heap.assign(m_Inline.begin(), m_Inline.begin() + static_cast<std::ptrdiff_t>(m_Count));
+            m_Heap.push_back(item);
+            ++m_Count;
+        }
+        std::size_t size() const { return m_Count; }
+        T* begin() { return m_Heap.empty() ? m_Inline.data() : m_Heap.data(); }
+        const T* begin() const { return m_Heap.empty() ? m_Inline.data() : m_Heap.data(); }
+        T* end() { return begin() + m_Count; }
+        const T* end() const { return begin() + m_Count; }
+        T& operator[](std::size_t at) { return begin()[at]; }
+        const T& operator[](std::size_t at) const { return begin()[at]; }
+
+    private:
+        std::array<T, N> m_Inline{};
+        std::vector<T> m_Heap; // every item, once there are more than N
+        std::size_t m_Count = 0;
+    };
 
     // Advances every layer by seconds of game time (scaled by Speed), then raises the events.
     void Advance(float seconds);
@@ -87,15 +143,19 @@ private:
     void Enter(Layer& layer, int state);
     void DeliverEvents();
 
-    Parameter* FindParameter(std::string_view name, e_AnimatorParameterType type, const char* call) const;
+    // The parameter's index, or -1 (warned once) when there is none of that name and type.
+    int FindParameter(std::string_view name, e_AnimatorParameterType type, const char* call) const;
     void WarnOnce(std::string_view name, const std::string& line) const;
     const Layer* LayerAt(int layer) const;
 
-    std::unique_ptr<Controller> m_Controller;
+    std::shared_ptr<const Graph> m_Controller;
+    ShortList<Value, 8> m_Values; // per parameter of the graph
+    ShortList<Layer, 2> m_Layers; // per layer of the graph
     float m_Speed = 1.0f;
     std::vector<std::string> m_PendingEvents;
     Event<std::string_view> m_AnimationEvent;
     mutable std::set<std::string, std::less<>> m_Warned;
+    std::size_t m_SystemSlot = 0; // where the AnimatorSystem holds it, while it does
 };
 
 } // namespace Eng

@@ -1,7 +1,8 @@
 #pragma once
 // The data of an animator controller: parameters with their defaults, clips with their lengths and
 // events, and layers, each a state machine of states and transitions. Loaded from the game's
-// content (Read) or made by AnimatorControllerBuilder; an Animator takes a copy when it is set up.
+// content (Read) or made by AnimatorControllerBuilder; an Animator compiles them when it is set up,
+// once for all animators of equal settings.
 // Names are case-sensitive. A transition without From leaves from any state.
 
 #include <string>
@@ -25,11 +26,15 @@ struct AnimatorParameterSettings {
     e_AnimatorParameterType Type = e_AnimatorParameterType::Float;
     float DefaultFloat = 0.0f;
     bool DefaultBool = false;
+
+    bool operator==(const AnimatorParameterSettings&) const = default;
 };
 
 struct AnimationEventSettings {
     std::string Name;
     float Time = 0.0f; // seconds from the start of the clip, within its length
+
+    bool operator==(const AnimationEventSettings&) const = default;
 };
 
 struct AnimationClipSettings {
@@ -37,6 +42,8 @@ struct AnimationClipSettings {
     float Length = 1.0f; // seconds at speed 1, above 0
     bool Loop = false;
     std::vector<AnimationEventSettings> Events;
+
+    bool operator==(const AnimationClipSettings&) const = default;
 };
 
 struct AnimatorConditionSettings {
@@ -44,6 +51,8 @@ struct AnimatorConditionSettings {
     e_AnimatorConditionMode Mode = e_AnimatorConditionMode::Trigger;
     bool BoolValue = true;
     float Threshold = 0.0f;
+
+    bool operator==(const AnimatorConditionSettings&) const = default;
 };
 
 struct AnimatorTransitionSettings {
@@ -52,6 +61,8 @@ struct AnimatorTransitionSettings {
     std::vector<AnimatorConditionSettings> Conditions;
     bool HasExitTime = false;
     float ExitTime = 1.0f; // a fraction of the source state's clip; above 1 counts loops
+
+    bool operator==(const AnimatorTransitionSettings&) const = default;
 };
 
 struct AnimatorStateSettings {
@@ -59,6 +70,8 @@ struct AnimatorStateSettings {
     std::string Clip;
     float Speed = 1.0f;
     std::string SpeedParameter; // a float parameter multiplying Speed; empty: none
+
+    bool operator==(const AnimatorStateSettings&) const = default;
 };
 
 struct AnimatorLayerSettings {
@@ -67,6 +80,8 @@ struct AnimatorLayerSettings {
     std::string DefaultState; // empty: the first state
     std::vector<AnimatorStateSettings> States;
     std::vector<AnimatorTransitionSettings> Transitions;
+
+    bool operator==(const AnimatorLayerSettings&) const = default;
 };
 
 struct AnimatorControllerSettings {
@@ -76,6 +91,8 @@ struct AnimatorControllerSettings {
 
     const AnimatorParameterSettings* FindParameter(const std::string& name) const;
     const AnimationClipSettings* FindClip(const std::string& name) const;
+
+    bool operator==(const AnimatorControllerSettings&) const = default;
 };
 
 // Reads and cross-checks a controller: unique names, states naming declared clips, transitions

@@ -22,30 +22,44 @@ void AnimatorSystem::Step(e_FramePhase)
             animator->Advance(seconds);
     }
     m_Walking = false;
-    std::erase(m_Animators, nullptr);
+    Compact();
 }
 
-std::size_t AnimatorSystem::AnimatorCount() const
+void AnimatorSystem::Compact()
 {
-    return static_cast<std::size_t>(std::count_if(m_Animators.begin(), m_Animators.end(),
-                                                  [](const Animator* animator) { return animator != nullptr; }));
+    if (m_Holes == 0)
+        return;
+    std::erase(m_Animators, nullptr);
+    for (std::size_t i = 0; i < m_Animators.size(); ++i)
+        m_Animators[i]->m_SystemSlot = i;
+    m_Holes = 0;
+}
+
+std::size_t AnimatorSystem::AnimatorCount() const { return m_Animators.size() - m_Holes; }
+
+bool AnimatorSystem::Holds(const Animator& animator) const
+{
+    return animator.m_SystemSlot < m_Animators.size() && m_Animators[animator.m_SystemSlot] == &animator;
 }
 
 void AnimatorSystem::Add(Animator& animator)
 {
-    if (std::find(m_Animators.begin(), m_Animators.end(), &animator) == m_Animators.end())
-        m_Animators.push_back(&animator);
+    if (Holds(animator))
+        return;
+    animator.m_SystemSlot = m_Animators.size();
+    m_Animators.push_back(&animator);
 }
 
+// The place is emptied, not closed: the others keep their order and their slots until the next
+// compaction (after a step, or when the holes outnumber the animators between steps).
 void AnimatorSystem::Remove(Animator& animator)
 {
-    const auto found = std::find(m_Animators.begin(), m_Animators.end(), &animator);
-    if (found == m_Animators.end())
+    if (!Holds(animator))
         return;
-    if (m_Walking)
-        *found = nullptr;
-    else
-        m_Animators.erase(found);
+    m_Animators[animator.m_SystemSlot] = nullptr;
+    ++m_Holes;
+    if (!m_Walking && m_Holes > m_Animators.size() / 2 + 16)
+        Compact();
 }
 
 } // namespace Eng

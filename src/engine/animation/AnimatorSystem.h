@@ -23,9 +23,13 @@ private:
     friend class Animator;
     void Add(Animator& animator);
     void Remove(Animator& animator);
+    bool Holds(const Animator& animator) const;
+    // Closes the places left by animators that left.
+    void Compact();
 
     Engine& m_Engine;
-    std::vector<Animator*> m_Animators; // nullptr where one left during a walk
+    std::vector<Animator*> m_Animators; // nullptr where one left; each knows its slot
+    std::size_t m_Holes = 0;            // the nullptr places
     bool m_Walking = false;
 };
 

@@ -37,6 +37,7 @@ void ParticleEffect::Play()
     m_ParticlesLeft = 0.0;
     m_PlayFrame = GetEngine().FrameCount();
     ++m_PlayCount;
+    SetUpdateResting(false);
 }
 
 void ParticleEffect::Stop()
@@ -67,6 +68,11 @@ void ParticleEffect::OnDisable()
 
 void ParticleEffect::Update()
 {
+    // Idle (a pooled enemy's effects, mostly): nothing changes until the next Play.
+    if (!m_Emitting && m_ParticlesLeft <= 0.0) {
+        SetUpdateResting(true);
+        return;
+    }
     // The frame of Play ran before it; its step is not part of the emission.
     if (GetEngine().FrameCount() == m_PlayFrame)
         return;

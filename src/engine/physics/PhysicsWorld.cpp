@@ -96,21 +96,70 @@ void PhysicsWorld::Unregister(Collider& collider)
         return;
 
     // Take every pair out before the first notice, so that a listener that disables another
-    // collider meanwhile finds a consistent set.
+    // collider meanwhile finds a consistent set. The notices go in the order of the keys.
     std::vector<Pair> ended;
-    for (auto at = m_Pairs.begin(); at != m_Pairs.end();) {
-        Pair& pair = at->second;
-        if (pair.First != &collider && pair.Second != &collider) {
-            ++at;
-            continue;
-        }
-        --pair.First->m_PairCount;
-        --pair.Second->m_PairCount;
-        ended.push_back(std::move(pair));
-        at = m_Pairs.erase(at);
-    }
+    for (std::vector<Pair>* list : {&m_Pairs, &m_Entering})
+        for (Pair& pair : *list)
+            if (pair.First && (pair.First == &collider || pair.Second == &collider)) {
+                ended.push_back(EndPair(pair));
+                if (collider.m_PairCount == 0)
+                    break;
+            }
+    if (ended.size() > 1)
+        std::sort(ended.begin(), ended.end(), [](const Pair& a, const Pair& b) { return a.Key < b.Key; });
     for (const Pair& pair : ended)
         NotifyExit(pair);
+}
+
+PhysicsWorld::Pair* PhysicsWorld::FindPair(const PairKey& key)
+{
+    for (std::vector<Pair>* list : {&m_Pairs, &m_Entering}) {
+        const auto at = std::lower_bound(list->begin(), list->end(), key,
+                                         [](const Pair& pair, const PairKey& wanted) { return pair.Key < wanted; });
+        if (at != list->end() && at->Key == key && at->First)
+            return &*at;
+    }
+    return nullptr;
+}
+
+PhysicsWorld::Pair PhysicsWorld::EndPair(Pair& pair)
+{
+    --pair.First->m_PairCount;
+    --pair.Second->m_PairCount;
+    Pair ended = std::move(pair);
+    pair.First = nullptr;
+    pair.Second = nullptr;
+    pair.FirstHeard.clear();
+    pair.SecondHeard.clear();
+    --m_LivePairs;
+    ++m_EndedPairs;
+    return ended;
+}
+
+void PhysicsWorld::CompactPairs()
+{
+    if (m_Entering.empty() && m_EndedPairs == 0)
+        return;
+    if (m_Entering.empty()) {
+        std::erase_if(m_Pairs, [](const Pair& pair) { return !pair.First; });
+    } else {
+        std::vector<Pair> merged;
+        merged.reserve(m_LivePairs);
+        auto entering = m_Entering.begin();
+        for (Pair& pair : m_Pairs) {
+            for (; entering != m_Entering.end() && entering->Key < pair.Key; ++entering)
+                if (entering->First)
+                    merged.push_back(std::move(*entering));
+            if (pair.First)
+                merged.push_back(std::move(pair));
+        }
+        for (; entering != m_Entering.end(); ++entering)
+            if (entering->First)
+                merged.push_back(std::move(*entering));
+        m_Pairs = std::move(merged);
+        m_Entering.clear();
+    }
+    m_EndedPairs = 0;
 }
 
 void PhysicsWorld::Step(e_FramePhase phase)
@@ -126,7 +175,10 @@ void PhysicsWorld::Step(e_FramePhase phase)
     auto enter = [&](const FoundPair& pair) {
         enters.emplace_back(m_Snapshot[pair.First].Body, m_Snapshot[pair.Second].Body);
     };
-    for (const auto& [key, pair] : m_Pairs) {
+    for (const Pair& pair : m_Pairs) {
+        if (!pair.First)
+            continue;
+        const PairKey& key = pair.Key;
         while (found != m_Found.end() && found->Key < key)
             enter(*found++);
         if (found != m_Found.end() && found->Key == key)
@@ -139,13 +191,10 @@ void PhysicsWorld::Step(e_FramePhase phase)
 
     // Each notice rechecks the world: earlier listeners may have ended pairs or colliders.
     for (const PairKey& key : exits) {
-        const auto at = m_Pairs.find(key);
-        if (at == m_Pairs.end())
+        Pair* at = FindPair(key);
+        if (!at)
             continue;
-        const Pair pair = std::move(at->second);
-        --pair.First->m_PairCount;
-        --pair.Second->m_PairCount;
-        m_Pairs.erase(at);
+        const Pair pair = EndPair(*at);
         NotifyExit(pair);
     }
     for (const auto& [firstRef, secondRef] : enters) {
@@ -156,12 +205,16 @@ void PhysicsWorld::Step(e_FramePhase phase)
             continue;
         Admit(KeyOf(*first, *second), *first, *second);
     }
+    CompactPairs();
 }
 
 void PhysicsWorld::Admit(const PairKey& key, Collider& first, Collider& second)
 {
-    if (!m_Pairs.emplace(key, Pair{&first, &second, {}, {}}).second)
+    if (FindPair(key))
         return;
+    // The enters come in key order, each after the last: the list stays sorted.
+    m_Entering.push_back(Pair{key, &first, &second, {}, {}});
+    ++m_LivePairs;
     ++first.m_PairCount;
     ++second.m_PairCount;
     for (const bool firstSide : {true, false}) {
@@ -174,12 +227,12 @@ void PhysicsWorld::Admit(const PairKey& key, Collider& first, Collider& second)
                 listeners.emplace_back(behaviour.get(), listener);
         for (const auto& [behaviour, listener] : listeners) {
             // A listener may end the pair (its exit then went to those that heard the enter).
-            const auto at = m_Pairs.find(key);
-            if (at == m_Pairs.end())
+            Pair* at = FindPair(key);
+            if (!at)
                 return;
             if (!ReceivesNotices(*behaviour))
                 continue;
-            (firstSide ? at->second.FirstHeard : at->second.SecondHeard).push_back({behaviour, listener});
+            (firstSide ? at->FirstHeard : at->SecondHeard).push_back({behaviour, listener});
             listener->OnTriggerEnter(other);
         }
     }

@@ -32,7 +32,6 @@
 
 #include <compare>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace Eng {
@@ -61,7 +60,7 @@ public:
     float CellSize() const override { return m_CellSize; }
     void SetCellSize(float size) override;
     std::size_t ColliderCount() const override { return m_Colliders.size(); }
-    std::size_t TriggerPairCount() const override { return m_Pairs.size(); }
+    std::size_t TriggerPairCount() const override { return m_LivePairs; }
 
     // The colliders of the masked layers that overlap the sphere (touching counts), in the order
     // of their ids. Triggers are reported unless `triggers` is Ignore: the tower's range query and
@@ -98,8 +97,10 @@ private:
         Ref<Behaviour> Owner;
         ITriggerListener* Listener = nullptr; // valid while Owner is
     };
-    // First holds the lower id.
+    // First holds the lower id. An ended pair keeps its key and loses its colliders (First is
+    // nullptr) until the step closes the gap.
     struct Pair {
+        PairKey Key;
         Collider* First = nullptr;
         Collider* Second = nullptr;
         std::vector<Heard> FirstHeard;  // listeners on First's object
@@ -125,6 +126,12 @@ private:
     void CollectOverlaps();
     void Admit(const PairKey& key, Collider& first, Collider& second);
     void NotifyExit(const Pair& pair);
+    // The live pair of the key, in the committed list or among this step's enters; nullptr if none.
+    Pair* FindPair(const PairKey& key);
+    // Takes the pair out (leaving its gap) and returns it, for its exit notice.
+    Pair EndPair(Pair& pair);
+    // Merges this step's enters into the committed list and closes the gaps of ended pairs.
+    void CompactPairs();
     bool IsCandidate(const Collider& collider, LayerMask layerMask, e_QueryTriggers triggers) const;
     // Calls visit(collider, shape) for each candidate of the masked layers whose bounds may meet
     // `box`, each once: from the grid where it holds, else from every collider.
@@ -137,7 +144,14 @@ private:
     float m_CellSize = DEFAULT_CELL_SIZE_F;
     uint64_t m_NextId = 1;
     std::vector<Collider*> m_Colliders; // registered; order changes on removal
-    std::map<PairKey, Pair> m_Pairs;    // entered and not exited
+    // Entered and not exited, sorted by key: the step merges its sorted finds with it in one pass
+    // over contiguous memory. The enters of a step wait in m_Entering (also sorted, as they are
+    // admitted in key order) until the step's notices are over, so that no insertion shifts the
+    // list; ended pairs leave gaps that the step closes.
+    std::vector<Pair> m_Pairs;
+    std::vector<Pair> m_Entering;
+    std::size_t m_LivePairs = 0;
+    std::size_t m_EndedPairs = 0; // gaps in m_Pairs and m_Entering
 
     // Scratch of the step, kept to spare allocations.
     std::vector<Snapshot> m_Snapshot;

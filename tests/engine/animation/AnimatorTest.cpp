@@ -343,3 +343,83 @@ TEST_F(AnimatorTest, ADisabledAnimatorHoldsItsStateAndLeavesTheModule)
 }
 
 } // namespace
+
+namespace {
+
+// Animators made from one controller share its compiled graph; each keeps its own progress.
+TEST_F(AnimatorTest, AnimatorsOfOneControllerKeepTheirOwnParametersStatesAndTimes)
+{
+    Animator* other = Engine().CreateGameObject("Other")->AddComponent<Animator>(EnemyController());
+    ASSERT_TRUE(other->HasController());
+    Anim->SetBool("Moving", true);
+    other->SetFloat("RunSpeed", 3.0f);
+    Advance(0.25, 0.05);
+    EXPECT_TRUE(Anim->IsInState("Run"));
+    EXPECT_TRUE(other->IsInState("Idle"));
+    EXPECT_FALSE(other->GetBool("Moving"));
+    EXPECT_FLOAT_EQ(Anim->GetFloat("RunSpeed"), 1.0f);
+
+    other->SetTrigger("Attack");
+    Advance(0.1);
+    EXPECT_TRUE(other->IsInState("Attack"));
+    EXPECT_TRUE(Anim->IsInState("Run"));
+    EXPECT_FALSE(Anim->IsTriggerSet("Attack"));
+
+    Anim->Play("Death");
+    other->SetLayerWeight(0, 0.0f);
+    EXPECT_TRUE(other->IsInState("Attack"));
+    EXPECT_FLOAT_EQ(Anim->GetLayerWeight(0), 1.0f);
+    EXPECT_NEAR(other->NormalizedTime(), 0.1 / 0.8, 1e-4);
+    EXPECT_NEAR(Anim->NormalizedTime(), 0.0, 1e-6);
+}
+
+// Settings changed after an animator took them are new settings: the next animator plays the
+// change, the first keeps what it took.
+TEST_F(AnimatorTest, SettingsChangedInPlaceMakeAnotherController)
+{
+    AnimatorControllerSettings settings = EnemyController();
+    Animator* before = Engine().CreateGameObject("Before")->AddComponent<Animator>(settings);
+    for (auto& clip : settings.Clips)
+        if (clip.Name == "Attack")
+            clip.Length = 0.4f;
+    Animator* after = Engine().CreateGameObject("After")->AddComponent<Animator>(settings);
+    before->Play("Attack");
+    after->Play("Attack");
+    Advance(0.2);
+    EXPECT_NEAR(before->NormalizedTime(), 0.25, 1e-4);
+    EXPECT_NEAR(after->NormalizedTime(), 0.5, 1e-4);
+    Advance(0.3, 0.1);
+    EXPECT_TRUE(before->IsInState("Attack"));
+    EXPECT_TRUE(after->IsInState("Idle"));
+}
+
+// Animators leaving and joining between frames, enough to close the gaps they leave, are counted
+// and stepped each once, the disabled ones not at all.
+TEST_F(AnimatorTest, ManyAnimatorsLeavingAndJoiningAreCountedAndStepped)
+{
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 100; ++i)
+        animators.push_back(Engine().CreateGameObject("A" + std::to_string(i))->AddComponent<Animator>(EnemyController()));
+    auto& system = Engine().GetModule<AnimatorSystem>();
+    EXPECT_EQ(system.AnimatorCount(), 101u);
+    for (int i = 0; i < 100; ++i)
+        if (i % 4 != 1)
+            animators[static_cast<std::size_t>(i)]->SetEnabled(false);
+    EXPECT_EQ(system.AnimatorCount(), 26u);
+    animators[10]->SetEnabled(true);
+    animators[13]->SetEnabled(false);
+    animators[13]->SetEnabled(true);
+    EXPECT_EQ(system.AnimatorCount(), 27u);
+    for (Animator* animator : animators) {
+        animator->SetBool("Moving", true);
+        animator->Play("Run");
+    }
+    Advance(0.5, 0.1);
+    for (int i = 0; i < 100; ++i) {
+        const bool stepped = i % 4 == 1 || i == 10;
+        EXPECT_NEAR(animators[static_cast<std::size_t>(i)]->NormalizedTime(), stepped ? 0.5 : 0.0, 1e-4) << i;
+    }
+    EXPECT_EQ(system.AnimatorCount(), 27u);
+}
+
+} // namespace

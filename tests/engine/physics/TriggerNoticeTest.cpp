@@ -347,3 +347,81 @@ TEST_F(TriggerNoticeTest, UnusableValuesAreRefusedWithAWarning)
 }
 
 } // namespace
+
+namespace {
+
+// A listener that, on one exit, disables colliders whose pairs are still due in the same step: one
+// whose own exit is queued, one whose pair goes on, and one whose enter is queued. Each ended pair
+// gives its exit once, the queued enter is dropped, and the pairs count what is left.
+TEST_F(TriggerNoticeTest, PairsEndedByAListenerDuringTheNoticesEndOnce)
+{
+    SphereCollider* zone = Sphere("Zone", {0, 0, 0}, 2.0f, true);
+    SphereCollider* leaving = Sphere("Leaving", {1, 0, 0}, 0.5f);
+    SphereCollider* alsoLeaving = Sphere("AlsoLeaving", {-1, 0, 0}, 0.5f);
+    SphereCollider* staying = Sphere("Staying", {0, 0, 1}, 0.5f);
+    SphereCollider* coming = Sphere("Coming", {0, 0, 9}, 0.5f);
+    SphereCollider* arriving = Sphere("Arriving", {0, 0, -9}, 0.5f);
+    Listen(zone, [=](RecordingListener&, Collider& other, bool enter) {
+        if (!enter && &other == leaving) {
+            alsoLeaving->SetEnabled(false);
+            staying->SetEnabled(false);
+            coming->SetEnabled(false);
+        }
+    });
+    Frames(1);
+    EXPECT_EQ(World().TriggerPairCount(), 3u);
+
+    MoveTo(leaving, {9, 0, 0});
+    MoveTo(alsoLeaving, {-9, 0, 0});
+    MoveTo(coming, {0, 0, 1.5f});
+    MoveTo(arriving, {0, 0, -1.5f});
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Zone"), (std::vector<std::string>{"+Leaving", "+AlsoLeaving", "+Staying", "-Leaving",
+                                                                "-AlsoLeaving", "-Staying", "+Arriving"}));
+    EXPECT_EQ(World().TriggerPairCount(), 1u);
+
+    // Back in: each pairs again from the next step, once.
+    staying->SetEnabled(true);
+    coming->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Notices->Count("Zone", "Staying", true), 2);
+    EXPECT_EQ(Notices->Count("Zone", "Coming", true), 1);
+    EXPECT_EQ(Notices->Count("Zone", "Arriving", true), 1);
+    EXPECT_EQ(World().TriggerPairCount(), 3u);
+    MoveTo(zone, {50, 0, 0});
+    Frames(1);
+    EXPECT_EQ(World().TriggerPairCount(), 0u);
+    EXPECT_EQ(Notices->Count("Zone", "Staying", false), 2);
+    EXPECT_EQ(Notices->Count("Zone", "Coming", false), 1);
+    EXPECT_EQ(Notices->Count("Zone", "Arriving", false), 1);
+}
+
+// Many pairs begun and ended over many steps, in an order that shuffles the keys: every enter is
+// matched by one exit, and the count follows the overlaps.
+TEST_F(TriggerNoticeTest, ManyPairsComingAndGoingStayMatched)
+{
+    SphereCollider* zone = Sphere("Zone", {0, 0, 0}, 5.0f, true);
+    Listen(zone);
+    std::vector<SphereCollider*> walkers;
+    for (int i = 0; i < 40; ++i)
+        walkers.push_back(Sphere("W" + std::to_string(i), {20.0f + static_cast<float>(i), 0, 0}, 0.5f));
+    for (int step = 0; step < 60; ++step) {
+        std::size_t inside = 0;
+        for (int i = 0; i < 40; ++i) {
+            const bool in = (i * 7 + step) % 5 < 2;
+            MoveTo(walkers[static_cast<std::size_t>(i)], {in ? static_cast<float>(i % 5) - 2.0f : 30.0f, 0, 0});
+            inside += in ? 1u : 0u;
+        }
+        Frames(1);
+        ASSERT_EQ(World().TriggerPairCount(), inside) << step;
+    }
+    MoveTo(zone, {500, 0, 0});
+    Frames(1);
+    EXPECT_EQ(World().TriggerPairCount(), 0u);
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "W" + std::to_string(i);
+        EXPECT_EQ(Notices->Count("Zone", name, true), Notices->Count("Zone", name, false)) << name;
+    }
+}
+
+} // namespace
