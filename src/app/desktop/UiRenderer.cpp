@@ -38,6 +38,8 @@ constexpr float BUTTON_LIP_SHARE_F = 0.09f;
 constexpr float PANEL_BORDER_SHARE_F = 0.03f;
 constexpr float PRESSED_TINT_F = 0.85f;
 constexpr float OPAQUE_ALPHA_F = 0.98f;
+constexpr std::string_view DISABLED_BUTTON_SPRITE = "DisabledButton";
+constexpr Platform::UiColor DISABLED_BUTTON_TINT{0.55f, 0.56f, 0.6f, 0.9f};
 
 struct Shades {
     ImU32 Outline, Lip, Face, Highlight;
@@ -311,14 +313,26 @@ void DrawSlicedPicture(const Platform::UiDrawItem& item, const Quad& quad, const
     const float texV = corner / std::max(1, region.Height) * (region.V1 - region.V0);
     const float tu[4] = {region.U0, region.U0 + texU, region.U1 - texU, region.U1};
     const float tv[4] = {region.V1, region.V1 - texV, region.V0 + texV, region.V0}; // bottom to top
+    // An upright box's pieces meet on whole pixels: the software renderer copies upright textured
+    // quads as rectangles rounded to pixels, which would leave a seam between two pieces.
+    const bool upright = quad.AxisAligned();
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = std::round(quad.At(us[i], 0.0f).x);
+        ys[i] = std::round(quad.At(0.0f, vs[i]).y);
+    }
+    const auto at = [&](int column, int row) {
+        return upright ? ImVec2{xs[column], ys[row]} : quad.At(us[column], vs[row]);
+    };
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             if (us[column + 1] <= us[column] || vs[row + 1] <= vs[row])
                 continue;
-            list.AddImageQuad(region.Texture, quad.At(us[column], vs[row + 1]), quad.At(us[column + 1], vs[row + 1]),
-                              quad.At(us[column + 1], vs[row]), quad.At(us[column], vs[row]),
-                              {tu[column], tv[row + 1]}, {tu[column + 1], tv[row + 1]}, {tu[column + 1], tv[row]},
-                              {tu[column], tv[row]}, color);
+            if (upright && (xs[column + 1] == xs[column] || ys[row + 1] == ys[row]))
+                continue;
+            list.AddImageQuad(region.Texture, at(column, row + 1), at(column + 1, row + 1), at(column + 1, row),
+                              at(column, row), {tu[column], tv[row + 1]}, {tu[column + 1], tv[row + 1]},
+                              {tu[column + 1], tv[row]}, {tu[column], tv[row]}, color);
         }
 }
 
@@ -327,6 +341,18 @@ void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& l
     const AtlasRegion* picture = context.Picture(item.Sprite);
     const bool radial = item.Filled && item.FillAmount < 1.0f && item.FillMethod == Platform::e_FillMethod::Radial360;
     if (picture && !radial) {
+        // A faded button is a disabled one: it turns grey, as the flat buttons do, from the
+        // picture kept for that (a tint can darken a coloured picture but not take its colour).
+        const bool fadedButton = std::string_view(item.Sprite).ends_with(BUTTON_SUFFIX) && item.Color.A > 0.3f &&
+                                 item.Color.A < 0.7f;
+        const Desktop::Picture* disabled = fadedButton ? context.Entry(DISABLED_BUTTON_SPRITE) : nullptr;
+        const AtlasRegion* disabledPicture = disabled ? context.Picture(DISABLED_BUTTON_SPRITE) : nullptr;
+        if (disabledPicture && disabled->Sliced) {
+            Platform::UiDrawItem grey = item;
+            grey.Color = DISABLED_BUTTON_TINT;
+            DrawSlicedPicture(grey, quad, *disabledPicture, disabled->Slice, list);
+            return;
+        }
         const Desktop::Picture* entry = context.Entry(item.Sprite);
         if (entry && entry->Sliced)
             DrawSlicedPicture(item, quad, *picture, entry->Slice, list);
