@@ -63,6 +63,9 @@ protected:
             settings.Speed = 5.0f;
             settings.Step = 0.05;
             settings.MaxGameSeconds = 600.0;
+            // These follow the gold of runs and chapter rewards and the charges of super speed; the
+            // economy's own payments (free rewards, chests) are followed by SimEconomyTest.
+            settings.Menu.Economy = false;
             m_Simulator = std::make_unique<Simulator>(m_Content, m_Save, settings);
         }
         return *m_Simulator;

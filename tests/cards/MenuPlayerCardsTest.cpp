@@ -56,6 +56,9 @@ protected:
         settings.Speed = 5.0f;
         settings.Step = 0.05;
         settings.MaxGameSeconds = 120.0;
+        // The gold figures here are the run's and the cards'; the free rewards' and chests' gold
+        // would change them.
+        settings.Menu.Economy = false;
         m_Simulator = std::make_unique<Simulator>(m_Content, m_Save, settings);
         m_Simulator->PlayRun();
     }

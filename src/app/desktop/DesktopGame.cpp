@@ -19,6 +19,7 @@
 #include "ui/gameplay/GUIGameplayManager.h"
 #include "ui/upgrades/GUIUpgradesView.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/store/GUIStoreView.h"
 
 #include <functional>
 #include <string_view>
@@ -57,11 +58,12 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
-// "book" and "quests" are not tabs: they press the play tab's chapter card, which opens the chapter
-// book, and its quests button, which opens the quests popup.
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book", "quests"};
-constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",    "UpgradesTab",
-                                                 "EquipmentTab", "ChapterSelectionButton", "QuestsButton"};
+// "book", "quests" and "chest" are not tabs: they press the play tab's chapter card (the chapter
+// book), its quests button (the quests popup), and the store tab whose first chest is then opened.
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book", "quests", "chest"};
+constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
+                                                 "UpgradesTab", "EquipmentTab", "ChapterSelectionButton",
+                                                 "QuestsButton", "StoreTab"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)
@@ -201,6 +203,20 @@ bool DesktopGame::PressRunTab()
 
 bool DesktopGame::PressMenuTab()
 {
+    // "chest": the store tab, then, once its slide is over, the first chest item (a key opens it).
+    if (m_Settings.MenuTab == "chest") {
+        constexpr int CHEST_PRESS_DELAY_FRAMES = 60;
+        if (m_ChestFrames == 0) {
+            Eng::Button* tab = FindShownButton(*m_Engine, "StoreTab");
+            if (!tab || !PressButton(*m_Engine, *tab))
+                return false;
+        }
+        if (++m_ChestFrames < CHEST_PRESS_DELAY_FRAMES)
+            return false;
+        if (Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView)
+            store->OnChestButton(0);
+        return true;
+    }
     for (std::size_t i = 0; i < std::size(MENU_TAB_NAMES); ++i)
         if (MENU_TAB_NAMES[i] == m_Settings.MenuTab)
             if (Eng::Button* tab = FindShownButton(*m_Engine, MENU_TAB_BUTTONS[i]))

@@ -93,6 +93,7 @@ private:
     bool m_PlayPressed = false;
     // The --menu-tab press, once per menu visit.
     bool m_MenuTabPressed = false;
+    int m_ChestFrames = 0;
     // The --run-tab press, once per run.
     bool m_RunTabPressed = false;
     bool m_StressRefusalLogged = false;

@@ -32,7 +32,7 @@ CommandLine MakeCommandLine()
         {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
-        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup"},
+        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, chest the store's first chest"},
         {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");
     if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
-        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book or quests");
+        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests or chest");
     const std::string runTab = options.Value("run-tab").value_or("");
     if (!runTab.empty() && !Kav::App::Desktop::DesktopGame::IsRunTabName(runTab))
         return Usage(options, "--run-tab: expected offensive, defensive or money");

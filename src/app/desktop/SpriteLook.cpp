@@ -114,6 +114,12 @@ constexpr Entry LOOKS[] = {
     {"QuestLevelIcon", {e_SpriteShape::Disc, {0.9f, 0.55f, 0.1f, 1.0f}}},
     {"QuestCardIcon", {e_SpriteShape::Panel, {0.55f, 0.45f, 0.95f, 1.0f}}},
     {"QuestAllDailyIcon", {e_SpriteShape::Diamond, GEM}},
+    {"SmallChestIcon", {e_SpriteShape::Chest, {0.75f, 0.78f, 0.85f, 1.0f}}},
+    {"BigChestIcon", {e_SpriteShape::Chest, {0.95f, 0.7f, 0.15f, 1.0f}}},
+    {"AdvertIcon", {e_SpriteShape::Faster, {0.45f, 0.75f, 1.0f, 1.0f}}},
+    {"ExpBlessingIcon", {e_SpriteShape::Disc, {0.45f, 0.8f, 1.0f, 1.0f}}},
+    {"DmgBlessingIcon", {e_SpriteShape::Diamond, {1.0f, 0.45f, 0.35f, 1.0f}}},
+    {"BlessingFrame", {e_SpriteShape::Plain, {1.0f, 0.8f, 0.3f, 1.0f}}},
     // The cards tab: faces and frames tinted by rarity, one icon per card kind, marks and bars.
     {"CardFrame", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"CardFace", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},

@@ -25,6 +25,14 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
     if (std::string error = Gameplay::LoadRunContent(contentDir, content.Run); !error.empty())
         return error;
 
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Metagame::Shop::SHOP_FILE, content.Run.Economy);
+        !error.empty())
+        return error;
+    if (std::string error = Metagame::Shop::CheckChestCards(
+            content.Run.Economy, [&](std::string_view id) { return content.Run.Cards.FindCard(id) != nullptr; });
+        !error.empty())
+        return error;
+
     if (std::string error = Eng::LoadContentFileInto(contentDir, Audio::AUDIO_FILE, content.Audio); !error.empty())
         return error;
 

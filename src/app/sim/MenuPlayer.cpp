@@ -14,6 +14,15 @@
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
+#include "cards/BoostersSettings.h"
+#include "metagame/ads/KestrovaAdManager.h"
+#include "metagame/shop/FreeRewards.h"
+#include "metagame/shop/MonetizationManager.h"
+#include "metagame/shop/ShopSettings.h"
+#include "ui/boosters/GUIBlessing.h"
+#include "ui/boosters/GUIBlessingsPopup.h"
+#include "ui/store/GUIConfirmPurchasePopup.h"
+#include "ui/store/GUIStoreView.h"
 #include "metagame/state/MetagameManager.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/cards/GUICard.h"
@@ -118,6 +127,13 @@ void MenuPlayer::BeginVisit()
     m_LocksBought = 0;
     m_PopupSteps = 0;
     m_PanelPurchases = 0;
+    m_EconomyDone = false;
+    m_EconomyActions = 0;
+    m_ChestsOpened = 0;
+    m_CardsUnlocked = 0;
+    m_FreeRewardsTaken = 0;
+    m_BlessingAdverts = 0;
+    m_ShopPurchases = 0;
     m_CardsEquipped = 0;
     m_CardUpgrades = 0;
 }
@@ -135,7 +151,13 @@ void MenuPlayer::Act(Eng::Engine& engine)
     }
     // The popup stands over the menu: the upgrades wait until it is stepped through.
     StepRewardPopup();
-    if (!m_PopupPending && !m_Spent) {
+    if (m_PopupPending)
+        return;
+    if (!m_EconomyDone) {
+        m_EconomyDone = !m_Settings.Economy || !ActOnEconomy();
+        return;
+    }
+    if (!m_Spent) {
         GrantCards();
         ManageCards();
         BuyUpgrades(engine);
@@ -237,6 +259,96 @@ void MenuPlayer::ClaimQuests()
             quest->ClaimQuestReward();
             ++m_QuestsClaimed;
         }
+}
+
+void MenuPlayer::OpenChest(std::size_t item)
+{
+    Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
+    const int32_t opened = shop.ChestsOpened();
+    const int32_t unlocked = shop.CardsUnlocked();
+    if (Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView) {
+        store->OnChestButton(item);
+        // Gems: the store asks first, as it would a finger.
+        if (Metagame::GUI::GUIConfirmPurchasePopup* confirm = store->ConfirmPopup(); confirm && shop.ChestsOpened() == opened)
+            confirm->OnBuyButton();
+    } else {
+        auto& chest = shop.ChestsItemData[item];
+        if (!chest.BuyShopItemWithKey(shop, chest.KeyType))
+            chest.BuyShopItem(shop);
+    }
+    m_ChestsOpened += shop.ChestsOpened() - opened;
+    m_CardsUnlocked += shop.CardsUnlocked() - unlocked;
+}
+
+bool MenuPlayer::ActOnEconomy()
+{
+    // A guard against an action that changes nothing.
+    constexpr int32_t MAX_ECONOMY_ACTIONS = 200;
+    if (++m_EconomyActions > MAX_ECONOMY_ACTIONS)
+        return false;
+    Metagame::PlayerData& player = PersistantData::GetPlayerData();
+    Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
+
+    // Adverts are watched at once here: the advert stand-in answers from its own thread, which
+    // would make the frame of the reward, and so the run, depend on the machine's timing.
+    if (Metagame::Shop::FreeRewards* free = Metagame::MonetizationManager::FreeRewards;
+        free && free->FreeRewardsAvailable() && m_FreeRewardsTaken < Metagame::Shop::FreeRewards::c_FreeRewardsCount) {
+        free->OnFreeRewardAdFinished();
+        ++m_FreeRewardsTaken;
+        return true;
+    }
+
+    Metagame::GUI::GUIStoreView* store = Metagame::GUI::GUIMenuManager::StoreView;
+    if (Metagame::GUI::GUIBlessingsPopup* blessings = store ? store->BlessingsPopup() : nullptr) {
+        Metagame::Towers::BoostersSettings& boosters = PersistantData::GetBoosterSettings();
+        const std::pair<Metagame::GUI::GUIBlessing*, Metagame::Towers::Booster*> panels[] = {
+            {blessings->ExpPanel(), &boosters.ExpBlessing.Booster},
+            {blessings->DamagePanelShown() ? blessings->DmgPanel() : nullptr, &boosters.DmgBlessing.Booster}};
+        for (const auto& [panel, booster] : panels) {
+            if (!panel || booster->IsActive())
+                continue;
+            panel->CheckCappedState();
+            if (panel->Capped())
+                continue;
+            // The press counts the view against the cap; the advert is watched at once.
+            Metagame::KestrovaAdManager::AddRewardedVideoCap(booster == &boosters.ExpBlessing.Booster
+                                                                 ? boosters.ExpBlessing.AdPlacementID
+                                                                 : boosters.DmgBlessing.AdPlacementID);
+            panel->AddTimeForAd();
+            panel->CheckCappedState();
+            ++m_BlessingAdverts;
+            return true;
+        }
+    }
+
+    for (std::size_t i = 0; i < shop.ChestsItemData.size(); ++i) {
+        const auto& item = shop.ChestsItemData[i];
+        const float keys = item.KeyType == Metagame::Shop::e_KeyType::SilverKey ? player.SmallKeys.Value : player.BigKeys.Value;
+        if (keys > 0.0f) {
+            OpenChest(i);
+            return true;
+        }
+    }
+
+    if (store && store->SuperSpeedShown() && !store->AdCapped() && player.SuperSpeed.Value < 1.0f &&
+        !shop.SuperSpeedsData.empty()) {
+        Metagame::KestrovaAdManager::AddRewardedVideoCap(Metagame::GUI::GUIStoreView::AD_PLACEMENT);
+        shop.SuperSpeedsData.front().BuyShopItemWithAd(shop);
+        store->RefreshStoreView();
+        ++m_ShopPurchases;
+        return true;
+    }
+
+    // The simple rule: a small chest for gems whenever the gems cover twice its price.
+    for (std::size_t i = 0; i < shop.ChestsItemData.size(); ++i) {
+        const auto& item = shop.ChestsItemData[i];
+        if (item.KeyType == Metagame::Shop::e_KeyType::SilverKey && player.Gems.Value >= 2.0f * static_cast<float>(item.GemPrice)) {
+            OpenChest(i);
+            ++m_ShopPurchases;
+            return true;
+        }
+    }
+    return false;
 }
 
 void MenuPlayer::StepRewardPopup()

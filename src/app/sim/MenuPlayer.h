@@ -16,6 +16,12 @@
 // of a category competes with it at its price times LockWeight. The player buys while it can pay
 // for the best of them and stops (saving its gold) when it cannot.
 //
+// The economy, before the upgrades and one action a frame:
+// every free reward, an advert for each blessing that has no time left, every chest a key opens,
+// the free super-speed charge, and, by a simple rule, a small chest for gems whenever the gems
+// cover twice its price. Adverts are watched at once: the reward is given in the frame of the press
+// (the cap counted as a press would), so that the run does not depend on the advert stand-in's thread.
+//
 // The simulator calls Act after every frame of the menu scene; the player keeps no pointers across
 // frames. A visit lasts from the menu's load to the run's load.
 
@@ -42,6 +48,8 @@ public:
         const Gameplay::GUI::UpgradePanelLayout* Panel = nullptr;
         // A lock is compared with the rows at its gold price times this.
         float LockWeight = 0.25f;
+        // Free rewards, blessings, chests and the shop; off, the visit claims and upgrades only.
+        bool Economy = true;
         // Developer option: at the first visit every locked card is unlocked and gets this many
         // copies (0: cards come only from the game).
         int32_t GrantCardCopies = 0;
@@ -73,6 +81,11 @@ public:
     int32_t PopupSteps() const { return m_PopupSteps; }
     // The next run was asked for with super speed.
     bool SuperSpeedUsed() const { return m_SuperSpeedUsed; }
+    int32_t ChestsOpened() const { return m_ChestsOpened; }
+    int32_t CardsUnlocked() const { return m_CardsUnlocked; }
+    int32_t FreeRewardsTaken() const { return m_FreeRewardsTaken; }
+    int32_t BlessingAdverts() const { return m_BlessingAdverts; }
+    int32_t ShopPurchases() const { return m_ShopPurchases; }
     // Purchases made by pressing the menu's upgrade panel (its rows and lock widgets) rather than
     // through the stat set.
     int32_t PanelPurchases() const { return m_PanelPurchases; }
@@ -82,6 +95,9 @@ public:
 private:
     void ClaimRewards();
     void ClaimQuests();
+    // One economy action; false when there is nothing (left) to do this visit.
+    bool ActOnEconomy();
+    void OpenChest(std::size_t item);
     void GrantCards();
     void ManageCards();
     void StepRewardPopup();
@@ -107,6 +123,13 @@ private:
     int32_t m_LocksBought = 0;
     int32_t m_PopupSteps = 0;
     int32_t m_PanelPurchases = 0;
+    bool m_EconomyDone = false;
+    int32_t m_EconomyActions = 0;
+    int32_t m_ChestsOpened = 0;
+    int32_t m_CardsUnlocked = 0;
+    int32_t m_FreeRewardsTaken = 0;
+    int32_t m_BlessingAdverts = 0;
+    int32_t m_ShopPurchases = 0;
     int32_t m_CardsEquipped = 0;
     int32_t m_CardUpgrades = 0;
     bool m_CardsGranted = false;

@@ -32,6 +32,21 @@ void AddVisit(nlohmann::ordered_json& out, const SimMenuVisit& visit)
     out["menuWallSeconds"] = visit.WallSeconds;
 }
 
+void AddEconomy(nlohmann::ordered_json& out, const SimEconomy& economy)
+{
+    out["gemsEarned"] = economy.GemsEarned;
+    out["gemsSpent"] = economy.GemsSpent;
+    out["smallKeysEarned"] = economy.SmallKeysEarned;
+    out["smallKeysSpent"] = economy.SmallKeysSpent;
+    out["bigKeysEarned"] = economy.BigKeysEarned;
+    out["bigKeysSpent"] = economy.BigKeysSpent;
+    out["chestsOpened"] = economy.ChestsOpened;
+    out["cardsUnlocked"] = economy.CardsUnlocked;
+    out["freeRewardsTaken"] = economy.FreeRewardsTaken;
+    out["blessingAdverts"] = economy.BlessingAdverts;
+    out["shopPurchases"] = economy.ShopPurchases;
+}
+
 } // namespace
 
 std::string SimReport::TextLine(const SimRunResult& run)
@@ -98,6 +113,7 @@ std::string SimReport::Json(const Simulator::Settings& settings, const SimMenuVi
             {"goldBanked", run.GoldBanked},
         });
         AddVisit(out["runs"].back(), run.Menu);
+        AddEconomy(out["runs"].back(), run.Economy);
     }
     return out.dump(2);
 }

@@ -26,6 +26,22 @@ struct SimMenuVisit {
     double WallSeconds = 0.0;
 };
 
+// The economy of a run and the menu visit after it: currencies that came in and went out, and
+// what the menu player did with them.
+struct SimEconomy {
+    int32_t GemsEarned = 0;
+    int32_t GemsSpent = 0;
+    int32_t SmallKeysEarned = 0;
+    int32_t SmallKeysSpent = 0;
+    int32_t BigKeysEarned = 0;
+    int32_t BigKeysSpent = 0;
+    int32_t ChestsOpened = 0;
+    int32_t CardsUnlocked = 0;
+    int32_t FreeRewardsTaken = 0;
+    int32_t BlessingAdverts = 0;
+    int32_t ShopPurchases = 0;
+};
+
 struct SimRunResult {
     int32_t Run = 0; // 1-based
     int32_t LevelReached = 0;
@@ -58,6 +74,7 @@ struct SimRunResult {
     int32_t GoldBanked = 0;
     // The menu visit after the run.
     SimMenuVisit Menu;
+    SimEconomy Economy;
 };
 
 } // namespace Kav::App::Sim

@@ -88,15 +88,53 @@ bool Simulator::GoToRun()
                               std::to_string(static_cast<int>(MAX_MENU_GAME_SECONDS)) + " game seconds");
             return false;
         }
-        m_Engine->Tick(m_Settings.Step);
+        Step();
         if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX) {
             m_MenuPlayer.Act(*m_Engine);
             m_MenuPlayer.StartRun(*m_Engine);
         }
     }
-    if (firstLaunch)
+    if (firstLaunch) {
         RecordVisit(m_FirstVisit, start, wallStart);
+        CollectEconomy();
+    }
     return true;
+}
+
+void Simulator::ObserveCurrencies()
+{
+    // The balances count from the save's load on (the load itself is not income).
+    if (!Metagame::PersistantData::Instance || !Metagame::PlayerCloudData::Currencies())
+        return;
+    const Metagame::PlayerData& player = Metagame::PersistantData::GetPlayerData();
+    const Balances now{player.Gems.Value, player.SmallKeys.Value, player.BigKeys.Value, true};
+    if (m_Balances.Known) {
+        const auto count = [](float before, float after, int32_t& earned, int32_t& spent) {
+            const auto change = static_cast<int32_t>(std::lround(after - before));
+            (change > 0 ? earned : spent) += change > 0 ? change : -change;
+        };
+        count(m_Balances.Gems, now.Gems, m_Economy.GemsEarned, m_Economy.GemsSpent);
+        count(m_Balances.SmallKeys, now.SmallKeys, m_Economy.SmallKeysEarned, m_Economy.SmallKeysSpent);
+        count(m_Balances.BigKeys, now.BigKeys, m_Economy.BigKeysEarned, m_Economy.BigKeysSpent);
+    }
+    m_Balances = now;
+}
+
+void Simulator::CollectEconomy()
+{
+    ObserveCurrencies();
+    m_Economy.ChestsOpened += m_MenuPlayer.ChestsOpened();
+    m_Economy.CardsUnlocked += m_MenuPlayer.CardsUnlocked();
+    m_Economy.FreeRewardsTaken += m_MenuPlayer.FreeRewardsTaken();
+    m_Economy.BlessingAdverts += m_MenuPlayer.BlessingAdverts();
+    m_Economy.ShopPurchases += m_MenuPlayer.ShopPurchases();
+}
+
+void Simulator::Step()
+{
+    ObserveCurrencies();
+    m_Engine->Tick(m_Settings.Step);
+    ObserveCurrencies();
 }
 
 SimRunResult Simulator::PlayRun()
@@ -123,7 +161,7 @@ SimRunResult Simulator::PlayRun()
     int32_t lastChapterEnd = 0;
     bool firstFrame = true;
     while (m_Engine->Time() - gameStart < m_Settings.MaxGameSeconds) {
-        m_Engine->Tick(m_Settings.Step);
+        Step();
         if (m_Engine->ActiveScene() != Gameplay::RUN_SCENE_INDEX) {
             result.Finished = true;
             break;
@@ -168,7 +206,7 @@ SimRunResult Simulator::PlayRun()
         // The cap: back to the menu like a player who leaves, without the results.
         m_Engine->SetTimeScale(1.0f);
         m_Engine->LoadScene(Metagame::MENU_SCENE_INDEX);
-        m_Engine->Tick(m_Settings.Step);
+        Step();
     }
 
     result.GameSeconds = m_Engine->Time() - gameStart;
@@ -185,6 +223,10 @@ SimRunResult Simulator::PlayRun()
         m_Progress(result.Run, result.LevelReached, result.GameSeconds);
 
     VisitMenu(result.Menu);
+    CollectEconomy();
+    // Run 1 also carries the menu before it (a returning player's first visit).
+    result.Economy = m_Economy;
+    m_Economy = {};
     return result;
 }
 
@@ -214,13 +256,15 @@ void Simulator::VisitMenu(SimMenuVisit& visit)
                               std::to_string(static_cast<int>(MAX_MENU_GAME_SECONDS)) + " game seconds");
             break;
         }
-        m_Engine->Tick(m_Settings.Step);
+        Step();
         // A save whose first run never reached its results (cut at the cap) is still fresh: the
         // menu's start-up sends it straight into the next run, which PlayRun plays.
         if (m_Engine->ActiveScene() == Gameplay::RUN_SCENE_INDEX)
             break;
-        if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX)
+        if (m_Engine->ActiveScene() == Metagame::MENU_SCENE_INDEX) {
             m_MenuPlayer.Act(*m_Engine);
+            ObserveCurrencies();
+        }
     }
     RecordVisit(visit, start, wallStart);
 }

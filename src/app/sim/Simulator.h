@@ -80,7 +80,19 @@ private:
     Settings m_Settings;
     Eng::ManualWallClock m_Clock;
     std::unique_ptr<Eng::Engine> m_Engine;
+    // One frame, with the currency balances watched before and after it.
+    void Step();
+    void ObserveCurrencies();
+    // Adds the menu player's economy figures of the visit just ended.
+    void CollectEconomy();
+
     AutoPlayer m_Player;
+    // The balances last seen and what came in and went out since the run began.
+    struct Balances {
+        float Gems = 0.0f, SmallKeys = 0.0f, BigKeys = 0.0f;
+        bool Known = false;
+    } m_Balances;
+    SimEconomy m_Economy;
     MenuPlayer m_MenuPlayer;
     ProgressListener m_Progress;
     int32_t m_RunsPlayed = 0;

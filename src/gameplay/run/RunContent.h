@@ -15,6 +15,7 @@
 #include "metagame/ads/AdSettings.h"
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestContent.h"
+#include "metagame/shop/EconomyContent.h"
 
 #include <filesystem>
 #include <optional>
@@ -57,6 +58,9 @@ struct RunContent {
     Metagame::AdSettings Ads;
     // content/quests.json: the quests the registry builds its quest settings from.
     Metagame::Quests::QuestContent Quests;
+    // content/shop.json, loaded by the host (LoadGameContent): the shop, free rewards and blessings.
+    // Empty in the tests' small content.
+    Metagame::Shop::EconomyContent Economy;
     // content/cards.json: the card collection the registry builds its card settings from.
     Metagame::Cards::CardsContent Cards;
 };

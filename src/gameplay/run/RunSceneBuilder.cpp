@@ -23,10 +23,12 @@ namespace Kav::Gameplay {
 void BuildRunScene(Eng::Engine& engine, const RunContent& content, const Audio::AudioClips* audio)
 {
     // First, so that its Awake publishes (or keeps) the registry before the controller's start-up.
-    auto registry = engine.CreateGameObject("PersistantData")
-                        ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
+    auto* registry = engine.CreateGameObject("PersistantData")
+                         ->AddComponent<Metagame::PersistantData>(content.TowerStats, content.Gameplay.Settings,
+                                                                  content.Progression);
     registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
+    registry->SetEconomyContent(content.Economy);
 
     // Before every object that plays sounds, so that the clips are published when they awake.
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, true);

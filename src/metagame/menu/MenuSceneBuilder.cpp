@@ -43,10 +43,12 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
                     const Audio::AudioClips* audio, const GUI::MenuScreenLayout* screen, const Core::CoreSettings* core)
 {
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
-    auto registry = engine.CreateGameObject("PersistantData")
-                        ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings, content.Progression);
+    auto* registry = engine.CreateGameObject("PersistantData")
+                         ->AddComponent<PersistantData>(content.TowerStats, content.Gameplay.Settings,
+                                                        content.Progression);
     registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
+    registry->SetEconomyContent(content.Economy);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
     engine.CreateGameObject("SwipeSystem")
         ->AddComponent<Core::Systems::SwipeSystem>(core ? core->Swipe : Core::Systems::SwipeSettings{});

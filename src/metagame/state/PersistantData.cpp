@@ -23,6 +23,7 @@
 #include "metagame/progression/ProgressionSettings.h"
 #include "metagame/quests/QuestSettings.h"
 #include "metagame/settings/SettingsManager.h"
+#include "metagame/shop/EconomyContent.h"
 #include "metagame/state/KitFacade.h"
 #include "metagame/state/StartUpTrace.h"
 #include "ui/core/GUICore.h"
@@ -50,6 +51,8 @@ PersistantData::PersistantData(const Towers::TowerStats& towerStats,
       m_CardSettings(std::make_unique<Cards::CardSettings>()),
       m_QuestSettings(std::make_unique<Quests::QuestSettings>()),
       m_BoosterSettings(std::make_unique<Towers::BoostersSettings>()),
+      m_ShopSettings(std::make_unique<Shop::ShopSettings>()),
+      m_FreeRewards(std::make_unique<Shop::FreeRewards>()),
       m_SettingsManager(std::make_unique<Metagame::SettingsManager>()),
       m_NotificationsManager(std::make_unique<Metagame::NotificationsManager>()),
       m_PlayerData(std::make_unique<Metagame::PlayerData>()),
@@ -63,6 +66,26 @@ void PersistantData::SetQuestContent(const Quests::QuestContent& content)
 {
     m_QuestSettings = std::make_unique<Quests::QuestSettings>(content);
     m_QuestIds = content.QuestIds();
+}
+
+void PersistantData::SetEconomyContent(const Shop::EconomyContent& economy)
+{
+    // A copy that never ran: nothing of it is on the tower's stats or the second tick yet.
+    *m_BoosterSettings = economy.Blessings;
+    *m_ShopSettings = economy.Shop;
+    *m_FreeRewards = economy.FreeRewards;
+}
+
+Shop::ShopSettings& PersistantData::GetShopSettings()
+{
+    assert(Instance && "PersistantData::GetShopSettings without a registry");
+    return *Instance->m_ShopSettings;
+}
+
+const Shop::FreeRewards& PersistantData::GetFreeRewardsContent()
+{
+    assert(Instance && "PersistantData::GetFreeRewardsContent without a registry");
+    return *Instance->m_FreeRewards;
 }
 
 Towers::TowerStats& PersistantData::GetTowerStats()

@@ -44,6 +44,11 @@ struct CardsContent;
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
+namespace Kav::Metagame::Shop {
+struct EconomyContent;
+class ShopSettings;
+class FreeRewards;
+} // namespace Kav::Metagame::Shop
 
 namespace Kav::Metagame {
 
@@ -96,6 +101,12 @@ public:
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
     // The quests of the content (content/quests.json); before the scene's start-up.
     void SetQuestContent(const Quests::QuestContent& content);
+    // The shop, the free rewards and the blessings (content/shop.json), copied; without it the shop
+    // is empty and the blessings have no boosters.
+    void SetEconomyContent(const Shop::EconomyContent& economy);
+    static Shop::ShopSettings& GetShopSettings();
+    // The free-reward sets; the menu's MonetizationManager keeps the live copy.
+    static const Shop::FreeRewards& GetFreeRewardsContent();
     // The advert caps and the card collection (built afresh from the content); call before Awake.
     void SetContent(const Metagame::AdSettings& adSettings, const Cards::CardsContent& cards);
 
@@ -141,6 +152,8 @@ private:
     std::unique_ptr<Quests::QuestSettings> m_QuestSettings;
     std::vector<std::string> m_QuestIds;
     std::unique_ptr<Towers::BoostersSettings> m_BoosterSettings;
+    std::unique_ptr<Shop::ShopSettings> m_ShopSettings;
+    std::unique_ptr<Shop::FreeRewards> m_FreeRewards;
     std::unique_ptr<Metagame::SettingsManager> m_SettingsManager;
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;
     std::unique_ptr<Metagame::PlayerData> m_PlayerData;

@@ -37,6 +37,7 @@
 #include "ui/quests/GUIQuestsPopup.h"
 #include "ui/quests/GUIQuestCompletedPopup.h"
 #include "ui/rewards/GUIRewardPopup.h"
+#include "ui/store/GUIStoreView.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
 #include "ui/cards/GUICardView.h"
@@ -193,6 +194,9 @@ void GUIMenuManager::InitializeGUIMenuManager()
         upgrades->InitializeGUIUpgradesView();
     if (GUIChapterSelectionView* chapters = m_Widgets.ChapterSelectionView.Get())
         chapters->InitializeChapterSelectionView();
+    StoreView = m_Widgets.StoreView.Get();
+    if (StoreView && registry)
+        StoreView->InitializeStoreView();
     if (Cards::GUICardView* cards = m_Widgets.CardView.Get(); cards && registry)
         cards->InitializeGUICardView();
 
@@ -808,6 +812,7 @@ void GUIMenuManager::OnDestroy()
         RewardPopup = nullptr;
         QuestsPopup = nullptr;
         QuestCompletedPopup = nullptr;
+        StoreView = nullptr;
         ChapterSelectionView = nullptr;
         SuperSpeedPopup = nullptr;
     }

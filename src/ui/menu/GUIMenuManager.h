@@ -70,6 +70,7 @@ class GUIPopupWindow;
 class GUIQuestCompletedPopup;
 class GUIQuestsPopup;
 class GUIRewardPopup;
+class GUIStoreView;
 
 // The tabs in their left-to-right order, which decides the slide direction.
 enum class e_MenuViews : int32_t {
@@ -162,6 +163,8 @@ public:
         Eng::Ref<GUIRewardPopup> RewardPopup;
         Eng::Ref<GUIQuestsPopup> QuestsPopup;
         Eng::Ref<GUIQuestCompletedPopup> QuestCompletedPopup;
+        // The store tab's screen (chests, packs, free rewards, blessings); may be missing.
+        Eng::Ref<GUIStoreView> StoreView;
         Eng::Ref<GUIChapterProgressInfo> ChapterProgressInfo;
         Eng::Ref<GUIChapterSelectionView> ChapterSelectionView;
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
@@ -182,6 +185,8 @@ public:
     static inline GUIRewardPopup* RewardPopup = nullptr;
     static inline GUIQuestsPopup* QuestsPopup = nullptr;
     static inline GUIQuestCompletedPopup* QuestCompletedPopup = nullptr;
+    // The store tab's screen while the menu lives (the menu player presses through it).
+    static inline GUIStoreView* StoreView = nullptr;
     static inline GUIChapterSelectionView* ChapterSelectionView = nullptr;
     static inline GUISuperSpeedPopup* SuperSpeedPopup = nullptr;
 

@@ -26,6 +26,7 @@
 #include "ui/menu/MenuScreenLayout.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/rewards/RewardPopupBuilder.h"
+#include "ui/store/GUIStoreView.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
 #include "ui/upgrades/GUIUpgradesView.h"
@@ -91,6 +92,9 @@ public:
 
         // The colleagues' screens go into the play view, the book group and the popup container.
         widgets.RewardPopup = BuildRewardPopup(m_Engine, popups.GetGameObject(), m_Layout.RewardPopup);
+        if (m_Layout.StoreView)
+            widgets.StoreView = BuildStoreView(m_Engine, widgets.ViewGroups[Index(e_MenuViews::Store)]->GetGameObject(),
+                                               popups.GetGameObject(), *m_Layout.StoreView);
         Eng::GameObject& chapterInfo = widgets.ChapterSelectionInfoGroup->GetGameObject();
         ChapterViews chapters =
             BuildChapterViews(m_Engine, chapterInfo, chapterSelection, popups.GetGameObject(), m_Layout.ChapterViews);
@@ -211,9 +215,14 @@ private:
         widgets.PlayViewGroup = widgets.ViewGroups[Index(e_MenuViews::Play)];
 
         Eng::GameObject& store = *objects[Index(e_MenuViews::Store)];
-        MessageView(store, m_Layout.Store);
-        widgets.StoreKeysText = &Text(store, "Keys", m_Layout.StoreKeys);
-        widgets.StoreSuperSpeedText = &Text(store, "SuperSpeed", m_Layout.StoreSuperSpeed);
+        if (m_Layout.StoreView) {
+            // The store's own screen comes once the popup container exists.
+            Text(store, "Title", m_Layout.ViewTitle, m_Layout.Store.Title);
+        } else {
+            MessageView(store, m_Layout.Store);
+            widgets.StoreKeysText = &Text(store, "Keys", m_Layout.StoreKeys);
+            widgets.StoreSuperSpeedText = &Text(store, "SuperSpeed", m_Layout.StoreSuperSpeed);
+        }
         MessageView(*objects[Index(e_MenuViews::Locked)], m_Layout.Equipment);
 
         BuildPlayView(*objects[Index(e_MenuViews::Play)], widgets);

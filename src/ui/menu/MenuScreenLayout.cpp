@@ -77,7 +77,6 @@ void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
     reader.Required("Store", layout.Store, ReadMessageView);
     reader.Required("StoreKeys", layout.StoreKeys, ReadText);
     reader.Required("StoreSuperSpeed", layout.StoreSuperSpeed, ReadText);
-    reader.Required("Cards", layout.Cards, ReadMessageView);
     reader.Required("Equipment", layout.Equipment, ReadMessageView);
     reader.Required("SkipTutorialButton", layout.SkipTutorialButton, ReadButton);
     reader.Required("FloatingText", layout.FloatingText, ReadRect);
@@ -102,6 +101,10 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadQuestsPopupLayout(contentDir, layout.QuestsPopup); !error.empty())
         return error;
+    StoreViewLayout store;
+    if (std::string error = LoadStoreViewLayout(contentDir, store); !error.empty())
+        return error;
+    layout.StoreView = std::move(store);
     return Cards::LoadCardViewLayout(contentDir, layout.CardView);
 }
 

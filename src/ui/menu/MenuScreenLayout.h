@@ -11,6 +11,7 @@
 // content; BuildMenuScreen makes the widget tree from it. Plain data: it must outlive nothing but
 // the build. It uses the records of the other screens' layouts.
 
+#include "ui/store/StoreViewBuilder.h"
 #include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
@@ -19,6 +20,7 @@
 #include "ui/rewards/RewardPopupBuilder.h"
 
 #include <array>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -88,7 +90,6 @@ struct MenuScreenLayout {
     // The store view's read-outs of the keys and the super-speed charges.
     Gameplay::GUI::TextLayout StoreKeys;
     Gameplay::GUI::TextLayout StoreSuperSpeed;
-    MessageViewLayout Cards;
     MessageViewLayout Equipment;
     Gameplay::GUI::ButtonLayout SkipTutorialButton;
     // The negative messages' text box.
@@ -106,8 +107,9 @@ struct MenuScreenLayout {
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
     QuestsPopupLayout QuestsPopup;
-    // content/layouts/cards_view.json: the cards tab (its words-only title and message stay as the
-    // fallback of a menu built without it).
+    // content/layouts/store_view.json: the store tab; without it the store shows its words only.
+    std::optional<StoreViewLayout> StoreView;
+    // content/layouts/cards_view.json: the cards tab.
     Cards::CardViewLayout CardView;
 };
 

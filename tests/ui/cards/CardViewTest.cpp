@@ -14,9 +14,11 @@
 #include "ui/cards/GUICardSlot.h"
 #include "ui/cards/GUICardUpgradePopup.h"
 #include "ui/cards/GUICardView.h"
+#include "engine/ui/Image.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -255,6 +257,24 @@ TEST_F(CardViewTest, SlotRowHintsNeedMoreThanThreeSlots)
     View().OnEquipmentScrollRect({1.0f, 0.5f});
     EXPECT_TRUE(View().ArrowLeftShown());
     EXPECT_FALSE(View().ArrowRightShown());
+}
+
+TEST_F(CardViewTest, EachCardShowsItsRarityFrameKindIconAndActiveBadge)
+{
+    OpenCardsTab({});
+    std::set<std::string> icons;
+    for (const auto& card : Settings().AllCards) {
+        const std::string path = CardPath(card->GetCardID());
+        const auto* frame = Widget<Eng::Image>(path + "/Frame");
+        ASSERT_NE(frame, nullptr);
+        const auto rarity = static_cast<std::size_t>(card->Rarity);
+        EXPECT_EQ(frame->GetColor(), Layout.CardView.RarityColors[rarity]) << card->GetCardID();
+        EXPECT_EQ(Widget<Eng::Image>(path + "/Icon")->Sprite(), card->Icon);
+        const bool active = card->CardType() == Kav::Metagame::Cards::e_CardType::Active;
+        EXPECT_EQ(Engine().Find(path + "/ActiveBadge")->ActiveSelf(), active) << card->GetCardID();
+        icons.insert(card->Icon);
+    }
+    EXPECT_GE(icons.size(), 10u) << "every kind has an icon of its own";
 }
 
 } // namespace
