@@ -111,7 +111,7 @@ TEST_F(ShippedArtTest, EverySpriteOfTheScreensAndOfTheContentsIconsHasAPicture)
     for (const auto& file : fs::directory_iterator(CONTENT / "layouts"))
         if (file.path().extension() == ".json")
             CollectSprites(ReadJson(file.path()), false, sprites);
-    // Cards', perks' and quests' icons are named by their content.
+    // Cards', perks', quests' and the store's icons are named by their content.
     std::function<void(const nlohmann::json&)> icons = [&](const nlohmann::json& node) {
         if (node.is_object()) {
             for (const auto& [key, value] : node.items())
@@ -124,9 +124,9 @@ TEST_F(ShippedArtTest, EverySpriteOfTheScreensAndOfTheContentsIconsHasAPicture)
                 icons(value);
         }
     };
-    for (const char* file : {"cards.json", "quests.json"})
-        if (fs::exists(CONTENT / file))
-            icons(ReadJson(CONTENT / file));
+    for (const auto& file : fs::directory_iterator(CONTENT))
+        if (file.path().extension() == ".json")
+            icons(ReadJson(file.path()));
     sprites.erase("");
     ASSERT_GT(sprites.size(), 50u);
     for (const std::string& sprite : sprites)
