@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Eng {
 
@@ -43,6 +44,42 @@ std::string ParseReason(const char* what)
 
 } // namespace
 
+namespace {
+
+std::vector<std::filesystem::path>& NamedRoots()
+{
+    static std::vector<std::filesystem::path> roots;
+    return roots;
+}
+
+std::filesystem::path Normal(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    const auto absolute = std::filesystem::absolute(path, ignored);
+    return (absolute.empty() ? path : absolute).lexically_normal();
+}
+
+} // namespace
+
+std::string ContentFileLabel(const std::filesystem::path& contentRoot, std::string_view relativeFile)
+{
+    const auto normal = Normal(contentRoot);
+    for (const auto& root : NamedRoots())
+        if (Normal(root) == normal) {
+            std::string label = root.generic_string();
+            if (!label.empty() && label.back() != '/')
+                label += '/';
+            return label + std::string(relativeFile);
+        }
+    return std::string(CONTENT_FOLDER_NAME) + "/" + std::string(relativeFile);
+}
+
+void NameContentRoot(const std::filesystem::path& root)
+{
+    if (std::find(NamedRoots().begin(), NamedRoots().end(), root) == NamedRoots().end())
+        NamedRoots().push_back(root);
+}
+
 namespace Detail {
 
 std::string LoadContent(std::string_view text, std::string_view fileName,
@@ -72,7 +109,7 @@ std::string LoadContent(std::string_view text, std::string_view fileName,
 std::string LoadContentFromFile(const std::filesystem::path& contentRoot, std::string_view relativeFile,
                                 const std::function<void(ContentReader&)>& read)
 {
-    const std::string fileName = std::string(CONTENT_FOLDER_NAME) + "/" + std::string(relativeFile);
+    const std::string fileName = ContentFileLabel(contentRoot, relativeFile);
     const auto path = contentRoot / std::filesystem::path(relativeFile);
     std::error_code status;
     const auto kind = std::filesystem::status(path, status).type();

@@ -27,6 +27,14 @@ namespace Eng {
 // The folder name that messages put in front of a file's path relative to the content root.
 inline constexpr std::string_view CONTENT_FOLDER_NAME = "content";
 
+// How messages name a content file: "content/<relativeFile>" for the shipped content, and
+// "<root>/<relativeFile>" (the root as it was given) for a root named with NameContentRoot, so that
+// a host run with --content DIR reports the file under DIR that is wrong.
+std::string ContentFileLabel(const std::filesystem::path& contentRoot, std::string_view relativeFile);
+// From now on, in this process, files under root are named by their path under root. Hosts call it
+// for the folder of --content.
+void NameContentRoot(const std::filesystem::path& root);
+
 // The loaded value or the error line.
 template <class T>
 class ContentResult {
@@ -80,7 +88,7 @@ std::string LoadContentFromFile(const std::filesystem::path& contentRoot, std::s
 } // namespace Detail
 
 // Reads contentRoot/relativeFile (relativeFile with '/' separators, e.g. "cards.json"); messages
-// name it "content/<relativeFile>".
+// name it as ContentFileLabel does.
 template <class T, class... Extra>
 ContentResult<T> LoadContentFile(const std::filesystem::path& contentRoot, std::string_view relativeFile,
                                  Extra&&... extra)

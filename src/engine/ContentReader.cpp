@@ -20,6 +20,9 @@ const nlohmann::json& NullValue()
 
 std::string FormatNumber(double number)
 {
+    // Whole bounds as whole numbers: "at most 1000000000", not "1e+09".
+    if (std::fabs(number) < 1e15 && number == std::floor(number))
+        return std::to_string(static_cast<long long>(number));
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, number);
     return std::string(buffer, written.ptr);
@@ -139,6 +142,12 @@ void ContentReader::Fail(std::string_view what) const
     if (m_Missing)
         line += " (missing)";
     throw ContentError(line);
+}
+
+void ContentReader::Check(bool condition, std::string_view field, std::string_view what)
+{
+    if (!condition)
+        Field(field).Fail(what);
 }
 
 void ContentReader::Get(bool& out)

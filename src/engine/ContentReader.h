@@ -65,6 +65,24 @@ constexpr ContentRange GreaterThan(double min) { return {min, std::numeric_limit
 constexpr ContentRange AtMost(double max) { return {-std::numeric_limits<double>::infinity(), max, false}; }
 constexpr ContentRange Between(double min, double max) { return {min, max, false}; }
 
+// The refusals every loader shares (docs/reliability.md): a game built from content must not
+// stall on a free price, divide by a zero interval or overflow the whole numbers it turns amounts
+// into, so amounts, prices, stats and curve values stay within CONTENT_NUMBER_LIMIT (well inside
+// 32 bits, with room for the multipliers that cards and effects put on them) and levels within
+// CONTENT_LEVEL_LIMIT.
+inline constexpr double CONTENT_NUMBER_LIMIT = 1e9;
+inline constexpr double CONTENT_LEVEL_LIMIT = 1e6;
+// Above 0: prices, health, intervals, speeds, sizes.
+constexpr ContentRange Positive() { return {0.0, CONTENT_NUMBER_LIMIT, true}; }
+// 0 or more: rewards, base stats, delays, counts.
+constexpr ContentRange NonNegative() { return {0.0, CONTENT_NUMBER_LIMIT, false}; }
+// Either sign, bounded: growth per level, offsets.
+constexpr ContentRange Bounded() { return {-CONTENT_NUMBER_LIMIT, CONTENT_NUMBER_LIMIT, false}; }
+// A level or a level cap: 1 or more.
+constexpr ContentRange LevelRange() { return {1.0, CONTENT_LEVEL_LIMIT, false}; }
+// A whole-number range, e.g. IntRange(0, 31) for a physics layer.
+constexpr ContentRange IntRange(int32_t min, int32_t max) { return {double(min), double(max), false}; }
+
 class ContentReader;
 
 template <class T>
@@ -156,6 +174,9 @@ public:
     // Throws the error line "<file>: <path>: expected <what>" (with " (missing)" for an absent field).
     // Loaders use it for checks across fields.
     [[noreturn]] void Fail(std::string_view what) const;
+    // A check across fields: unless condition holds, fails at field with what
+    // ("<file>: <path>.<field>: expected <what>").
+    void Check(bool condition, std::string_view field, std::string_view what);
 
 private:
     ContentReader(const nlohmann::json& value, std::string_view file, std::string path, bool missing);

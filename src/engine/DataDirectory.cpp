@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Eng {
@@ -40,6 +41,17 @@ std::filesystem::path DefaultDataDirectory()
     if (auto home = HomeDirectory(); !home.empty())
         return home / ".local" / "share" / DATA_FOLDER_NAME;
     return {};
+}
+
+bool CanWriteTo(const std::filesystem::path& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return false;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    // The owner, group and others bits as they apply to this user, and a read-only file system.
+    return ::access(path.c_str(), W_OK) == 0;
 }
 
 } // namespace Eng

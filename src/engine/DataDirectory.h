@@ -17,4 +17,9 @@ inline constexpr std::string_view PREFERENCE_STORE_FILE_NAME = "prefs.sqlite3";
 // The folder is not created here.
 std::filesystem::path DefaultDataDirectory();
 
+// Whether this process may write to the existing file or folder at path. Root passes permission
+// checks whatever the mode, so a file or folder without any write bit counts as read-only for
+// everyone: a player who made the save read-only meant it, even when the game runs as root.
+bool CanWriteTo(const std::filesystem::path& path);
+
 } // namespace Eng

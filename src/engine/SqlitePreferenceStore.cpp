@@ -1,5 +1,6 @@
 #include "engine/SqlitePreferenceStore.h"
 
+#include "engine/DataDirectory.h"
 #include "engine/Log.h"
 
 #include <sqlite3.h>
@@ -146,6 +147,21 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular &&
         kind != std::filesystem::file_type::none)
         return fail("it is not a regular file");
+
+    // Checked before anything is created: root would otherwise write into a read-only save.
+    if (kind == std::filesystem::file_type::regular && !CanWriteTo(file))
+        return fail("the file is read-only");
+    for (auto folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(folder, ignored)) {
+            if (folder == folder.parent_path())
+                break;
+            continue;
+        }
+        if (std::filesystem::is_directory(folder, ignored) && !CanWriteTo(folder))
+            return fail("the folder " + folder.string() + " is read-only");
+        break;
+    }
 
     if (const auto folder = file.parent_path(); !folder.empty()) {
         std::error_code created;

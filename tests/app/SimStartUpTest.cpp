@@ -167,18 +167,19 @@ TEST_P(SimBadContentTest, StopsStartUpWithOneLineNamingFileFieldAndExpectation)
     dir.WriteFile("content/core.json", GetParam().CoreJson);
     const RunResult run = RunSim("--memory-save --content '" + (dir / "content").string() + "'");
     EXPECT_EQ(run.ExitCode, Kav::App::START_UP_FAILED_EXIT_CODE);
-    EXPECT_EQ(run.Output, "kav-sim: " + GetParam().ExpectedLine + "\n");
+    // The line names the file under the folder given, not the shipped content's.
+    EXPECT_EQ(run.Output, "kav-sim: " + (dir / "content").string() + "/" + GetParam().ExpectedLine + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SimBadContentTest,
     ::testing::Values(
         BadContentCase{"WrongType", R"({"Swipe": {"TimeThreshold": "fast", "ScreenPercentage": 0.15}})",
-                       "content/core.json: Swipe.TimeThreshold: expected a number greater than 0"},
+                       "core.json: Swipe.TimeThreshold: expected a number greater than 0"},
         BadContentCase{"OutOfRange", R"({"Swipe": {"TimeThreshold": 0.5, "ScreenPercentage": 1.5}})",
-                       "content/core.json: Swipe.ScreenPercentage: expected a number from 0 to 1"},
+                       "core.json: Swipe.ScreenPercentage: expected a number from 0 to 1"},
         BadContentCase{"Missing", R"({"Swipe": {"TimeThreshold": 0.5}})",
-                       "content/core.json: Swipe.ScreenPercentage: expected a number from 0 to 1 (missing)"}),
+                       "core.json: Swipe.ScreenPercentage: expected a number from 0 to 1 (missing)"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SimStartUpTest, AMissingContentFileStopsStartUp)
@@ -186,7 +187,8 @@ TEST(SimStartUpTest, AMissingContentFileStopsStartUp)
     KavTest::TempDir dir;
     const RunResult run = RunSim("--memory-save --content '" + dir.Path().string() + "'");
     EXPECT_EQ(run.ExitCode, Kav::App::START_UP_FAILED_EXIT_CODE);
-    EXPECT_NE(run.Output.find("content/core.json: cannot read the file"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find((dir.Path() / "core.json").string() + ": cannot read the file"), std::string::npos)
+        << run.Output;
 }
 
 TEST(SimStartUpTest, ASaveThatIsNotADatabaseStopsStartUpAndIsLeftAsItWas)
@@ -252,7 +254,7 @@ TEST_P(SimBadLaterFileTest, StopsStartUpWithItsLine)
 
     const RunResult run = RunSim("--memory-save --content '" + content.string() + "'");
     EXPECT_EQ(run.ExitCode, Kav::App::START_UP_FAILED_EXIT_CODE);
-    EXPECT_EQ(run.Output, "kav-sim: " + c.ExpectedLine + "\n");
+    EXPECT_EQ(run.Output, "kav-sim: " + content.string() + "/" + c.ExpectedLine + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -260,15 +262,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadLaterFileCase{"TemplateNameThatIsAPath", "kestrova_configuration.json",
                          [](nlohmann::json& f) { f["RavelkitConfiguration"]["privacyScreen"] = "../../secrets"; },
-                         "content/kestrova_configuration.json: RavelkitConfiguration.privacyScreen: expected a template "
+                         "kestrova_configuration.json: RavelkitConfiguration.privacyScreen: expected a template "
                          "name of letters and digits, or empty for none"},
         BadLaterFileCase{"OfflineLimitsCrossed", "kestrova_configuration.json",
                          [](nlohmann::json& f) { f["RavelkitConfiguration"]["maximumOfflineDuration"] = 10; },
-                         "content/kestrova_configuration.json: RavelkitConfiguration.maximumOfflineDuration: expected a "
+                         "kestrova_configuration.json: RavelkitConfiguration.maximumOfflineDuration: expected a "
                          "number of minimumOfflineDuration or more"},
         BadLaterFileCase{"ConsentScreenOfAnotherName", "layouts/privacy_screen.json",
                          [](nlohmann::json& f) { f["Name"] = 7; },
-                         "content/layouts/privacy_screen.json: Name: expected a string"},
+                         "layouts/privacy_screen.json: Name: expected a string"},
         BadLaterFileCase{"AdvertCapOfNone", "ad_settings.json", [](nlohmann::json& f) { f["DefaultAdCapCount"] = 0; },
-                         "content/ad_settings.json: DefaultAdCapCount: expected a whole number of 1 or more"}),
+                         "ad_settings.json: DefaultAdCapCount: expected a whole number of 1 or more"}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -65,13 +65,19 @@ TEST_P(AdvancedStatContentErrors, NamesTheFileThePathAndWhatWasExpected)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdvancedStatContentErrors,
-    testing::Values(ErrorCase{R"({"BaseValue": "ten"})", FILE_NAME "BaseValue: expected a number"},
+    testing::Values(ErrorCase{R"({"BaseValue": "ten"})",
+                              FILE_NAME "BaseValue: expected a number from -1000000000 to 1000000000"},
                     ErrorCase{R"({"Calculation": "Multiply"})",
                               FILE_NAME "Calculation: expected Percentage, Add or Exponentional"},
                     ErrorCase{R"({"Calculation": 1})", FILE_NAME "Calculation: expected Percentage, Add or Exponentional"},
                     ErrorCase{R"({"Rounded": 1})", FILE_NAME "Rounded: expected true or false"},
-                    ErrorCase{R"({"MaxLevel": 2.5})", FILE_NAME "MaxLevel: expected a whole number"},
-                    ErrorCase{R"({"MaxLevel": null})", FILE_NAME "MaxLevel: expected a whole number"}));
+                    ErrorCase{R"({"MaxLevel": 2.5})", FILE_NAME "MaxLevel: expected a whole number from 1 to 1000000"},
+                    ErrorCase{R"({"MaxLevel": null})", FILE_NAME "MaxLevel: expected a whole number from 1 to 1000000"},
+                    // A cap of 0 would read as no cap at all.
+                    ErrorCase{R"({"MaxLevel": 0})", FILE_NAME "MaxLevel: expected a whole number from 1 to 1000000"},
+                    ErrorCase{R"({"PerLevelValue": 1e12})",
+                              FILE_NAME "PerLevelValue: expected a number from -1000000000 to 1000000000"},
+                    ErrorCase{R"({"Exponent": -1})", FILE_NAME "Exponent: expected a number from 0 to 5"}));
 
 TEST(AdvancedStatContent, UnknownFieldsAreWarnedAboutAndIgnored)
 {

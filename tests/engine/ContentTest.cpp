@@ -282,4 +282,30 @@ TEST(ContentTest, AnExceptionFromTheJsonLibraryBecomesTheErrorLine)
     EXPECT_EQ(result.Error().find('\n'), std::string::npos);
 }
 
+// A host run with --content DIR names the file under DIR that is wrong, not the shipped one.
+TEST(ContentFileTest, AFolderNamedByTheHostIsNamedInTheLines)
+{
+    KavTest::TempDir first;
+    KavTest::TempDir second;
+    first.WriteFile("count.json", "{ \"Count\": -1 }");
+    second.WriteFile("count.json", "{ \"Count\": -1 }");
+    const auto read = [](Eng::ContentReader& reader, int32_t& count) {
+        reader.Required("Count", count, Eng::AtLeast(0));
+    };
+    const std::string named = (first.Path() / "mine").string();
+    std::filesystem::create_directory(named);
+    std::filesystem::create_directory(first.Path() / "x");
+    std::filesystem::copy_file(first.Path() / "count.json", std::filesystem::path(named) / "count.json");
+    Eng::NameContentRoot(named);
+
+    const auto mine = Eng::LoadContentFile<int32_t>(named, "count.json", read);
+    EXPECT_EQ(mine.Error(), named + "/count.json: Count: expected a whole number of 0 or more");
+    // The same folder written another way is the same folder.
+    const auto again = Eng::LoadContentFile<int32_t>(first.Path() / "x" / ".." / "mine", "count.json", read);
+    EXPECT_EQ(again.Error(), mine.Error());
+    // Folders nobody named keep the shipped content's name.
+    const auto other = Eng::LoadContentFile<int32_t>(second.Path(), "count.json", read);
+    EXPECT_EQ(other.Error(), "content/count.json: Count: expected a whole number of 0 or more");
+}
+
 } // namespace

@@ -122,8 +122,6 @@ TEST(SqlitePreferenceStoreTest, OpeningCreatesTheMissingParentFolders)
 struct BadFileCase {
     const char* Name;
     std::function<fs::path(const KavTest::TempDir& dir)> Prepare;
-    // Root ignores file permissions, so these cases only mean something for a normal user.
-    bool NeedsNonRoot = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const BadFileCase& badFile) { return out << badFile.Name; }
@@ -184,24 +182,20 @@ const BadFileCase BAD_FILE_CASES[] = {
          WriteValidStore(file);
          fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
          return file;
-     },
-     true},
+     }},
     {"ReadOnlyFolder",
      [](const KavTest::TempDir& dir) {
          const auto folder = dir / "locked";
          fs::create_directory(folder);
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          return folder / "prefs.sqlite3";
-     },
-     true},
+     }},
 };
 
 class SqlitePreferenceStoreBadFileTest : public testing::TestWithParam<BadFileCase> {};
 
 TEST_P(SqlitePreferenceStoreBadFileTest, IsRefusedWithALineNamingTheFileAndLeftUntouched)
 {
-    if (GetParam().NeedsNonRoot && ::geteuid() == 0)
-        GTEST_SKIP() << "root ignores file permissions";
     KavTest::TempDir dir;
     const fs::path file = GetParam().Prepare(dir);
     const bool wasFolder = fs::is_directory(file);

@@ -5,6 +5,7 @@
 #include "core/systems/FormatNumber.h"
 #include "engine/Content.h"
 #include "engine/DataDirectory.h"
+#include "engine/SaveLock.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "kit/privacy/PrivacyScreenTemplate.h"
 #include "kit/rate/RatePopupTemplate.h"
@@ -19,6 +20,11 @@ std::filesystem::path DefaultContentDirectory() { return LocateContentDirectory(
 
 std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent& content)
 {
+    // Content of the user's own folder is named by its path there, so a line says which file of
+    // which folder is wrong.
+    std::error_code ignored;
+    if (!std::filesystem::equivalent(contentDir, DefaultContentDirectory(), ignored))
+        Eng::NameContentRoot(contentDir);
     if (std::string error = Eng::LoadContentFileInto(contentDir, Core::CORE_SETTINGS_FILE, content.Core); !error.empty())
         return error;
 
@@ -61,7 +67,20 @@ std::unique_ptr<Platform::IPreferenceStore> OpenPlayerSave(const std::filesystem
         error = "no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir";
         return nullptr;
     }
-    return Eng::SqlitePreferenceStore::Open(dataDir / Eng::PREFERENCE_STORE_FILE_NAME, error);
+    const std::filesystem::path file = dataDir / Eng::PREFERENCE_STORE_FILE_NAME;
+    // A read-only save is refused before the lock file could be made in its folder.
+    std::filesystem::path folder = dataDir;
+    std::error_code ignored;
+    while (!std::filesystem::exists(folder, ignored) && folder.has_parent_path() && folder != folder.parent_path())
+        folder = folder.parent_path();
+    if (std::filesystem::is_directory(folder, ignored) && !Eng::CanWriteTo(folder)) {
+        error = "Cannot open the preference store " + file.string() + ": the folder " + folder.string() +
+                " is read-only";
+        return nullptr;
+    }
+    if (!Eng::SaveLock::AcquireForProcess(dataDir, error))
+        return nullptr;
+    return Eng::SqlitePreferenceStore::Open(file, error);
 }
 
 void ApplyDeviceNumberLocale()

@@ -35,10 +35,14 @@ struct GameContent {
     Metagame::GUI::MenuScreenLayout MenuScreen;
 };
 
-// Empty on success, else the one error line.
+// Empty on success, else the one error line. Files of a folder other than the shipped content are
+// named by their path under that folder ("my-content/core.json: ..."), the shipped ones
+// "content/<file>".
 std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent& content);
 
-// The preference store of the data directory; nullptr with error set when it cannot be opened.
+// The preference store of the data directory, with the directory locked for the rest of the
+// process (one process per save); nullptr with error set when it cannot be opened, is read-only,
+// or another process has it.
 std::unique_ptr<Platform::IPreferenceStore> OpenPlayerSave(const std::filesystem::path& dataDir, std::string& error);
 
 // The device's decimal and group separators, from the environment's locale, for number labels.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "gameplay/drops/DroppedItem.h"
 #include "gameplay/enemies/EnemyManager.h"
@@ -58,11 +59,20 @@ void AutoPlayer::BuyUpgrades()
         return;
     TowerStats& stats = Metagame::PersistantData::GetTowerStats();
     // A purchase can make another row the best one at once (it was cheaper all along).
-    while (const UpgradeChoice::Pick best = m_Choice.Best(stats, e_PriceType::Exp)) {
-        if (!stats.CanUpgradeStat(best.Stat->GetPrice(e_PriceType::Exp)))
+    for (int32_t bought = 0; bought < MAX_UPGRADES_PER_FRAME; ++bought) {
+        const UpgradeChoice::Pick best = m_Choice.Best(stats, e_PriceType::Exp);
+        if (!best || !stats.CanUpgradeStat(best.Stat->GetPrice(e_PriceType::Exp)))
             return;
+        const float before = stats.Exp.Value;
         stats.UpgradeStat(*best.Stat, e_PriceType::Exp);
         ++m_UpgradesBought;
+        // A free upgrade (a price of 0, or one too small to change a huge balance) would be bought
+        // for ever within this frame.
+        if (!(stats.Exp.Value < before)) {
+            Eng::Log::Warning("kav-sim: an upgrade in the run did not lower the exp; the automatic player stops buying "
+                              "this frame");
+            return;
+        }
     }
 }
 

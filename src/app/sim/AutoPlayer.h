@@ -44,6 +44,8 @@ public:
     static constexpr float LOW_HEALTH_SHARE_F = 0.5f;
     // Enemies in the tower's range that make a crowd worth an area skill.
     static constexpr int32_t CROWD_SIZE = 4;
+    // A frame buys at most this many upgrades: whatever the price curves, a frame ends.
+    static constexpr int32_t MAX_UPGRADES_PER_FRAME = 256;
 
     explicit AutoPlayer(Settings settings) : m_Settings(settings), m_Choice(settings.Panel) {}
 

@@ -1,6 +1,7 @@
 #include "app/sim/MenuPlayer.h"
 
 #include "cards/CardSettings.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -74,7 +75,7 @@ bool MenuReady(const Eng::Engine& engine)
 float Gold() { return PersistantData::GetPlayerData().Gold.Value; }
 
 // Whole gold that left the balance between two readings (never negative).
-int32_t Paid(float before, float after) { return before > after ? static_cast<int32_t>(std::lround(before - after)) : 0; }
+int32_t Paid(float before, float after) { return before > after ? Core::Systems::RoundToInt32(before - after) : 0; }
 
 // The menu's upgrade panel, when this menu has one.
 Gameplay::GUI::GUIUpgradesView* MenuPanel(const Eng::Engine& engine)

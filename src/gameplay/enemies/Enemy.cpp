@@ -2,6 +2,7 @@
 
 #include "core/systems/FormatNumber.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -241,8 +242,8 @@ void Enemy::TakeDamage(float damage, bool crit, IDamagable* /*attacker*/)
 
     // 4.
     if (Core::GUI::GUIHealthBar* bar = m_HealthBar.Get())
-        bar->ChangeHealthbar(static_cast<int32_t>(Core::Systems::RoundHalfEven(m_Health.Value())),
-                             static_cast<int32_t>(Core::Systems::RoundHalfEven(m_CurrentHealth)));
+        bar->ChangeHealthbar(Core::Systems::RoundToInt32(m_Health.Value()),
+                             Core::Systems::RoundToInt32(m_CurrentHealth));
 
     // 5.
     if (!m_Parts.HitSounds.empty())
@@ -357,8 +358,8 @@ Eng::Sequence Enemy::RewardSequence()
 {
     if (m_KilledByPlayer && m_GoldPerEnemy > 0.0f) {
         if (EnemyManager* manager = m_Manager.Get()) {
-            const int32_t gold = manager->AddAccumulatedGold(
-                static_cast<int32_t>(Core::Systems::RoundHalfEven(m_GoldPerEnemy)), GetProjectileTargetPosition());
+            const int32_t gold = manager->AddAccumulatedGold(Core::Systems::RoundToInt32(m_GoldPerEnemy),
+                                                             GetProjectileTargetPosition());
             if (m_IsBoss)
                 if (GUI::GUIGameplayManager* hud = GUI::GUIGameplayManager::Instance)
                     hud->SetBossGoldValueText(Core::Systems::FormatNumber::LetterFormat(static_cast<float>(gold)));

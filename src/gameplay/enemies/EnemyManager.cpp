@@ -2,6 +2,7 @@
 
 #include "core/systems/ObjectPool.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -429,7 +430,7 @@ void EnemyManager::KillAllStoppedEnemies()
 int32_t EnemyManager::AddAccumulatedGold(int32_t amount, Eng::Vector3 position)
 {
     const int32_t gold = Stats().GetRealGold(amount);
-    m_AccumulatedGold += gold;
+    m_AccumulatedGold = Core::Systems::SaturatingAdd(m_AccumulatedGold, gold);
     const Eng::Vector3 direction = (position - TowerPosition()).Normalized();
     const int32_t coins = std::clamp(gold, 0, MAX_COINS_PER_DROP);
     if (coins > 0 && m_GoldCoinPool)
@@ -461,7 +462,7 @@ void EnemyManager::CollectDroppedGoldManually(const std::vector<Drops::DroppedIt
     if (tapped.empty())
         return;
     const double share = static_cast<double>(tapped.size()) / static_cast<double>(m_SpawnedGoldCoins.size());
-    const auto amount = static_cast<int32_t>(Core::Systems::RoundHalfEven(share * m_AccumulatedGold));
+    const auto amount = Core::Systems::RoundToInt32(share * m_AccumulatedGold);
     Stats().AddCollectedGold(amount, false);
     m_AccumulatedGold -= amount;
     for (Drops::DroppedItem* coin : tapped) {

@@ -3,6 +3,7 @@
 #include "gameplay/skills/ActiveCardsManager.h"
 
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "gameplay/audio/AudioClips.h"
@@ -51,7 +52,7 @@ std::string PlainDecimal(float value)
     return std::string(buffer, result.ptr);
 }
 
-int32_t RoundToInt(float value) { return static_cast<int32_t>(RoundHalfEven(value)); }
+int32_t RoundToInt(float value) { return Core::Systems::RoundToInt32(value); }
 
 Metagame::Towers::TowerStats& Stats() { return PersistantData::GetTowerStats(); }
 

@@ -25,7 +25,7 @@ void Read(Eng::ContentReader& reader, GameplaySettings& settings)
     reader.Required("RevivePopupDuration", settings.RevivePopupDuration, Eng::AtLeast(1));
     reader.Required("ReviveAdExpPercentage", settings.ReviveAdExpPercentage, Eng::AtLeast(0));
     reader.Required("ReviveGemExpPercentage", settings.ReviveGemExpPercentage, Eng::AtLeast(0));
-    reader.Required("GroundLayer", settings.GroundLayer);
+    reader.Required("GroundLayer", settings.GroundLayer, Eng::IntRange(0, 31));
 }
 
 } // namespace Kav::Gameplay

@@ -50,7 +50,7 @@ int32_t AdvancedStatTower::GetPriceLevel(e_PriceType priceType) const
 void Read(Eng::ContentReader& reader, AdvancedStatTower& stat)
 {
     Core::Stats::Read(reader, static_cast<AdvancedStat&>(stat));
-    reader.Optional("PriceMultiplier", stat.PriceMultiplier, Eng::GreaterThan(0));
+    reader.Optional("PriceMultiplier", stat.PriceMultiplier, Eng::Positive());
 }
 
 } // namespace Kav::Metagame::Towers

@@ -5,6 +5,7 @@
 #include "core/systems/FormatNumber.h"
 #include "core/systems/ObjectPool.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -205,7 +206,12 @@ void Tower::Shoot(float deltaTime)
     AimLauncher(target->GetTransform().Position() - GetTransform().Position(), target);
     m_AccumulatedDeltaTime += deltaTime;
     bool firstShot = true;
+    int32_t shots = 0;
     while (m_AccumulatedDeltaTime + SHOT_TIMER_TOLERANCE_F >= interval && CanBeAttacked(*target)) {
+        if (++shots > MAX_SHOTS_PER_FRAME) {
+            m_AccumulatedDeltaTime = std::min(m_AccumulatedDeltaTime, interval);
+            break;
+        }
         if (firstShot) {
             if (TowerAnimations* animations = m_References.Animations.Get())
                 animations->TriggerShootAnimation();
@@ -334,7 +340,7 @@ int32_t Tower::GetRicochet() const
 {
     const auto& stats = Stats();
     if (stats.RicochetChance.Value() > Eng::Services::Random().Range(0.0f, 100.0f))
-        return static_cast<int32_t>(RoundHalfEven(stats.RicochetCount.Value()));
+        return Core::Systems::RoundToInt32(stats.RicochetCount.Value());
     return 0;
 }
 

@@ -54,6 +54,9 @@ public:
     static constexpr float RANGE_RING_INSET_F = 0.15f;
     // Frame steps are summed in single precision; a timer this close to the interval has reached it.
     static constexpr float SHOT_TIMER_TOLERANCE_F = 1e-5f;
+    // Shots one frame may fire; an attack speed beyond a shot per tolerance would otherwise loop
+    // for ever (the timer no longer goes down by an interval that small).
+    static constexpr int32_t MAX_SHOTS_PER_FRAME = 64;
 
     // The parts of the tower's object, made by BuildTower. Every part may be missing; the tower then
     // does without it.

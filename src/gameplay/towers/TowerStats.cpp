@@ -2,6 +2,7 @@
 
 #include "core/stats/AdvancedStatContent.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/ContentReader.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -262,7 +263,7 @@ int32_t TowerStats::GetRealGold(int32_t amount) const
 {
     const float gain = GoldGain.Value();
     if (amount > 0 && gain > 1.0f)
-        return static_cast<int32_t>(RoundHalfEven(static_cast<float>(amount) * gain));
+        return Core::Systems::RoundToInt32(static_cast<float>(amount) * gain);
     return amount;
 }
 
@@ -322,6 +323,24 @@ void TowerStats::SaveStat(e_TowerStats statType, const AdvancedStat& stat) const
         Eng::Log::Error("Tower stat " + StatName(statType) + " changed before the save was loaded; not saved");
 }
 
+namespace {
+
+// A price must cost something at every level: a free upgrade is bought again and again within
+// one frame by whatever buys what it can afford. Growth of 0 or more from a positive base keeps
+// every level's price at least the first one.
+void CheckPriceCurve(Eng::ContentReader& reader, std::string_view name, const AdvancedStat& curve)
+{
+    Eng::ContentReader field = reader.Field(name);
+    field.Check(curve.BaseValue > 0.0f, "BaseValue", "a number greater than 0 (a price)");
+    field.Check(curve.PerLevelValue >= 0.0f, "PerLevelValue", "a number of 0 or more (a price never falls)");
+    field.Check(curve.MinValue >= 0.0f, "MinValue", "a number of 0 or more (a price)");
+    AdvancedStat first = AdvancedStat::CopyFromStat(curve, 1.0f, 1.0f);
+    first.CalculateLeveledValue(1);
+    field.Check(first.Value() > 0.0f, "BaseValue", "a price above 0 at level 1 after rounding");
+}
+
+} // namespace
+
 void Read(Eng::ContentReader& reader, TowerStats& stats)
 {
     reader.Required("BaseExpPrice", stats.BaseExpPrice);
@@ -348,6 +367,42 @@ void Read(Eng::ContentReader& reader, TowerStats& stats)
     reader.Required("OffensiveLocks", stats.OffensiveLocks);
     reader.Required("DefensiveLocks", stats.DefensiveLocks);
     reader.Required("MoneyLocks", stats.MoneyLocks);
+    CheckPriceCurve(reader, "BaseExpPrice", stats.BaseExpPrice);
+    CheckPriceCurve(reader, "BaseGoldPrice", stats.BaseGoldPrice);
+    const std::pair<const char*, const AdvancedStat*> baseStats[] = {
+        {"Damage", &stats.Damage},
+        {"AttackSpeed", &stats.AttackSpeed},
+        {"AttackSpeedGUI", &stats.AttackSpeedGUI},
+        {"CriticalChance", &stats.CriticalChance},
+        {"CriticalMultiplier", &stats.CriticalMultiplier},
+        {"Range", &stats.Range},
+        {"DamageOverRange", &stats.DamageOverRange},
+        {"Health", &stats.Health},
+        {"HealthRegen", &stats.HealthRegen},
+        {"Mana", &stats.Mana},
+        {"ManaRegen", &stats.ManaRegen},
+        {"GoldGain", &stats.GoldGain},
+        {"ExpGain", &stats.ExpGain},
+        {"ExpPerLevel", &stats.ExpPerLevel},
+        {"GoldPerLevel", &stats.GoldPerLevel},
+        {"RicochetChance", &stats.RicochetChance},
+        {"RicochetCount", &stats.RicochetCount},
+        {"ReflectDamage", &stats.ReflectDamage},
+        {"AbsorbDamage", &stats.AbsorbDamage},
+    };
+    for (const auto& [name, stat] : baseStats) {
+        Eng::ContentReader field = reader.Field(name);
+        field.Check(stat->BaseValue >= 0.0f, "BaseValue", "a number of 0 or more (a tower stat starts from it)");
+        field.Check(stat->MinValue >= 0.0f, "MinValue", "a number of 0 or more (a tower stat never goes below it)");
+    }
+    // The tower needs health to live and a rate of fire to shoot (its interval is the reciprocal).
+    for (const auto& [name, stat] : {std::pair{"Health", &stats.Health}, std::pair{"AttackSpeed", &stats.AttackSpeed}}) {
+        AdvancedStat first = AdvancedStat::CopyFromStat(*stat, 1.0f, 1.0f);
+        first.CalculateLeveledValue(1);
+        reader.Field(name).Check(first.Value() > 0.0f, "BaseValue", "a number greater than 0 (the value at level 1)");
+        reader.Field(name).Check(stat->PerLevelValue >= 0.0f || stat->MinValue > 0.0f, "MinValue",
+                                 "a number greater than 0 when PerLevelValue is negative");
+    }
 }
 
 } // namespace Kav::Metagame::Towers

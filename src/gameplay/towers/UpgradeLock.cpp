@@ -26,7 +26,8 @@ void UpgradeLock::UnlockUpgrade(e_LockType lockType) const
 void Read(Eng::ContentReader& reader, UpgradeLock& lock)
 {
     reader.Required("Label", lock.Label);
-    reader.Required("Price", lock.Price, Eng::AtLeast(0));
+    // A free lock would be bought over and over by anything that buys what it can afford.
+    reader.Required("Price", lock.Price, Eng::IntRange(1, static_cast<int32_t>(Eng::CONTENT_NUMBER_LIMIT)));
 }
 
 } // namespace Kav::Metagame::Towers

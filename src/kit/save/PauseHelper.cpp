@@ -9,6 +9,7 @@
 namespace KestrovaHelper {
 
 Eng::Event<bool> PauseHelper::OnPause;
+Eng::Event<> PauseHelper::OnFrameEnd;
 
 namespace {
 
@@ -38,6 +39,7 @@ bool PauseHelper::Exists() { return static_cast<bool>(Instance()); }
 void PauseHelper::ResetForTests()
 {
     OnPause.Clear();
+    OnFrameEnd.Clear();
     Instance().Reset();
 }
 
@@ -49,6 +51,8 @@ void PauseHelper::OnApplicationQuit()
     if (!m_PreviousPauseState)
         Report(true);
 }
+
+void PauseHelper::LateUpdate() { OnFrameEnd.Invoke(); }
 
 void PauseHelper::Report(bool paused)
 {

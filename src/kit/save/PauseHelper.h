@@ -4,6 +4,8 @@
 // engine's pause and quit notices (raised by the host through Engine::NotifyApplicationPause and
 // NotifyApplicationQuit) become OnPause(paused), raised only when the state changes; a quit that
 // was not preceded by a pause counts as one. SaveGameHelper and the offline clock listen.
+// OnFrameEnd is raised in the late update of every frame, after the game's own updates, so that
+// the kit's store can write the frame's changes at once (all of them in one write).
 
 #include "engine/Behaviour.h"
 #include "engine/Delegate.h"
@@ -19,6 +21,8 @@ public:
     // Raised on the main thread with the new pause state. Listeners stay across engines until
     // removed or ResetForTests.
     static Eng::Event<bool> OnPause;
+    // Raised once per frame, in the late update phase. Same lifetime rules as OnPause.
+    static Eng::Event<> OnFrameEnd;
 
     // Makes the object in the current engine if it does not exist yet. Throws
     // Kestrova::InvalidOperationError when no engine is running.
@@ -32,6 +36,7 @@ public:
 protected:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void LateUpdate() override;
 
 private:
     void Report(bool paused);

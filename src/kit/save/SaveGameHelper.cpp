@@ -21,7 +21,18 @@ struct StoreState {
     bool ApplicationPaused = false;
     std::optional<SaveMap> Map;
     Eng::Delegate<bool> PauseListener;
+    Eng::Delegate<> FrameEndListener;
+    // The stored text that did not parse, until it has been moved to the backup key.
+    std::optional<std::string> DamagedText;
+    // Nothing is written for the rest of the process (the stored value could not be kept aside).
+    bool MemoryOnly = false;
 };
+
+// Whether key holds text: a key of another type reads as the default, and no text reads as both.
+bool HoldsText(const Platform::IPreferenceStore& store, std::string_view key)
+{
+    return store.GetString(key, "a") != "a" || store.GetString(key, "b") != "b";
+}
 
 StoreState& State()
 {
@@ -81,15 +92,50 @@ void SaveGameHelper::Activate()
     PauseHelper::Activate();
 
     SaveMap map;
-    const std::string text = Preferences().GetString(SAVE_GAME_KEY, "");
-    if (!text.empty()) {
+    const Platform::IPreferenceStore& preferences = Preferences();
+    if (preferences.HasKey(SAVE_GAME_KEY) && !HoldsText(preferences, SAVE_GAME_KEY)) {
+        // Another program or an old build wrote a number there; writing text over it would lose it.
+        Eng::Log::Error("SaveGameHelper: the preference key " + std::string(SAVE_GAME_KEY) +
+                        " holds a value that is not text; it is left as it is and the kit's store is kept in "
+                        "memory only");
+        state.MemoryOnly = true;
+    } else if (const std::string text = preferences.GetString(SAVE_GAME_KEY, ""); !text.empty()) {
         std::string error;
-        if (!SaveGameJson::Read(text, map, error))
-            Eng::Log::Exception("SaveGameHelper: cannot read the saved store: " + error);
+        if (!SaveGameJson::Read(text, map, error)) {
+            Eng::Log::Exception("SaveGameHelper: cannot read the saved store: " + error + "; it is kept under " +
+                                std::string(DAMAGED_BACKUP_KEY) + " before the store is written again");
+            map.clear();
+            state.DamagedText = text;
+        }
     }
     state.Map = std::move(map);
     state.PauseListener = Eng::Delegate<bool>(&SaveGameHelper::OnPause);
     PauseHelper::OnPause.Add(state.PauseListener);
+    state.FrameEndListener = Eng::Delegate<>(&SaveGameHelper::OnFrameEnd);
+    PauseHelper::OnFrameEnd.Add(state.FrameEndListener);
+}
+
+bool SaveGameHelper::MayReplaceStoredText()
+{
+    StoreState& state = State();
+    if (state.MemoryOnly)
+        return false;
+    if (!state.DamagedText)
+        return true;
+    Platform::IPreferenceStore& preferences = Preferences();
+    if (!preferences.HasKey(DAMAGED_BACKUP_KEY)) {
+        preferences.SetString(DAMAGED_BACKUP_KEY, *state.DamagedText);
+        Eng::Log::Warning("SaveGameHelper: the unreadable store was moved to " + std::string(DAMAGED_BACKUP_KEY));
+    } else if (!HoldsText(preferences, DAMAGED_BACKUP_KEY) ||
+               preferences.GetString(DAMAGED_BACKUP_KEY, "") != *state.DamagedText) {
+        Eng::Log::Error("SaveGameHelper: " + std::string(DAMAGED_BACKUP_KEY) +
+                        " already keeps another unreadable store; the unreadable " + std::string(SAVE_GAME_KEY) +
+                        " is left as it is and the kit's store is kept in memory only");
+        state.MemoryOnly = true;
+        return false;
+    }
+    state.DamagedText.reset();
+    return true;
 }
 
 bool SaveGameHelper::HasKey(std::string_view key)
@@ -118,6 +164,10 @@ void SaveGameHelper::Save()
     StoreState& state = State();
     if (!state.Dirty)
         return;
+    if (!MayReplaceStoredText()) {
+        state.Dirty = false;
+        return;
+    }
     Preferences().SetString(SAVE_GAME_KEY, SaveGameJson::Write(map));
     state.Dirty = false;
 }
@@ -135,6 +185,8 @@ bool SaveGameHelper::Import(std::string_view saveGame)
         }
     }
     map = std::move(imported);
+    if (!MayReplaceStoredText())
+        return true;
     Preferences().SetString(SAVE_GAME_KEY, saveGame);
     Preferences().Save();
     return true;
@@ -160,11 +212,19 @@ bool SaveGameHelper::IsDirty()
     return State().Dirty;
 }
 
+bool SaveGameHelper::IsMemoryOnly()
+{
+    Activate();
+    return State().MemoryOnly;
+}
+
 void SaveGameHelper::ResetForTests()
 {
     StoreState& state = State();
     if (state.PauseListener)
         PauseHelper::OnPause.Remove(state.PauseListener);
+    if (state.FrameEndListener)
+        PauseHelper::OnFrameEnd.Remove(state.FrameEndListener);
     state = StoreState{};
 }
 
@@ -217,6 +277,12 @@ void SaveGameHelper::OnPause(bool paused)
 {
     State().ApplicationPaused = paused;
     if (paused)
+        Save();
+}
+
+void SaveGameHelper::OnFrameEnd()
+{
+    if (State().Dirty)
         Save();
 }
 

@@ -3,8 +3,16 @@
 // values (booleans, integers, reals, strings, typed dictionaries and sets), kept in memory and
 // written as one JSON text under the preference key "SaveGameHelperSaveGame". Kit services call
 // it from the main thread, in any phase of the frame; every operation first loads the store, so
-// there is no separate set-up. Changes reach the preference store when the application pauses or
-// quits (told by PauseHelper), and at once while it is paused.
+// there is no separate set-up. Changes reach the preference store at the end of the frame in which
+// they were made (one write for all of a frame's changes, told by PauseHelper's OnFrameEnd), at
+// once while the application is paused, and at pause and quit; so a killed process loses at most
+// the changes of its last frame.
+//
+// A stored store that cannot be read is kept, never silently replaced: text that does not parse is
+// logged, the kit runs on an empty store, and the first write moves the damaged text to
+// DAMAGED_BACKUP_KEY before it writes (when that key already holds other damaged text, nothing is
+// written for the rest of the process). A preference key of another type than text is logged as
+// an error and left as it is: the kit then runs on a store in memory only.
 //
 // Reads: the integer and real getters of GetInt/GetFloat accept either width (values read back
 // from text are 64-bit) and log a warning and give the default for another kind. The other
@@ -33,6 +41,8 @@ public:
     static constexpr std::string_view KEY_PREFIX = "SaveGameHelper";
     // The preference-store key that holds the whole store as JSON text.
     static constexpr std::string_view SAVE_GAME_KEY = "SaveGameHelperSaveGame";
+    // Where damaged text of SAVE_GAME_KEY is moved before the store writes over it.
+    static constexpr std::string_view DAMAGED_BACKUP_KEY = "SaveGameHelperSaveGameDamaged";
 
     SaveGameHelper() = delete;
 
@@ -55,6 +65,9 @@ public:
     static bool SavingEnabled();
     // Whether the contents differ from what was last written.
     static bool IsDirty();
+    // Whether the store runs in memory only (its key held damaged data that could not be kept
+    // aside), so nothing it holds is written.
+    static bool IsMemoryOnly();
 
     // Booleans.
     static void SetBoolean(std::string_view key, bool value);
@@ -143,6 +156,9 @@ private:
     static std::optional<int64_t> GetIntegerValue(std::string_view key);
     static void SetDirty();
     static void OnPause(bool paused);
+    static void OnFrameEnd();
+    // Whether the stored key may be written now: moves damaged text to the backup key first.
+    static bool MayReplaceStoredText();
 };
 
 template <class E>

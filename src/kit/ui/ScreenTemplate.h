@@ -31,7 +31,7 @@ Eng::ContentResult<Template> LoadScreenTemplate(const std::filesystem::path& con
     const std::string file = TemplateFile(templateName);
     auto result = Eng::LoadContentFile<Template>(contentDir, file);
     if (result.Ok() && result.Value().Name != templateName)
-        return Result::Failure(std::string(Eng::CONTENT_FOLDER_NAME) + "/" + file + ": Name: expected \"" +
+        return Result::Failure(Eng::ContentFileLabel(contentDir, file) + ": Name: expected \"" +
                                std::string(templateName) + "\"");
     return result;
 }

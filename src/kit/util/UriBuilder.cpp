@@ -38,6 +38,7 @@ UriBuilder::UriBuilder(std::string_view uri)
         uri = uri.substr(2);
         const auto slash = uri.find('/');
         m_Host = uri.substr(0, slash);
+        m_EmptyAuthority = m_Host.empty();
         uri = slash == std::string_view::npos ? std::string_view() : uri.substr(slash);
     }
     m_Path = uri;
@@ -59,7 +60,7 @@ std::string UriBuilder::ToString() const
     std::string text;
     if (!m_Scheme.empty())
         text += m_Scheme + ":";
-    if (!m_Host.empty()) {
+    if (!m_Host.empty() || m_EmptyAuthority) {
         text += "//" + m_Host;
         if (!m_Path.empty() && m_Path.front() != '/')
             text += '/';

@@ -36,6 +36,8 @@ private:
     std::string m_Path;
     std::string m_Query;
     std::string m_Fragment;
+    // The link had "//" before an empty host ("file:///a"): kept, so the link reads back the same.
+    bool m_EmptyAuthority = false;
 };
 
 } // namespace KestrovaHelper

@@ -1,6 +1,7 @@
 #include "metagame/currencies/PlayerData.h"
 
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "core/systems/TimeSystem.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
@@ -25,8 +26,8 @@ using e_CurrencyType = CurrenciesData::e_CurrencyType;
 
 namespace {
 
-int32_t Rounded(float value) { return static_cast<int32_t>(RoundHalfEven(value)); }
-int32_t Truncated(float value) { return static_cast<int32_t>(std::trunc(value)); }
+int32_t Rounded(float value) { return Core::Systems::RoundToInt32(value); }
+int32_t Truncated(float value) { return Core::Systems::SaturatingInt32(value); }
 
 void ReportResource(e_GACurrency currency, float amount, e_GAItemType itemType, const std::string& itemId)
 {

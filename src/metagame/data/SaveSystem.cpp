@@ -9,6 +9,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <type_traits>
+#include <variant>
 #include <system_error>
 #include <unistd.h>
 
@@ -17,6 +20,60 @@ namespace Kav::Metagame {
 namespace {
 
 std::filesystem::path g_DataDirectory;
+
+using StoredValue = std::variant<int32_t, float, std::string>;
+
+// The keys read with another type than they hold, with the value the game was given instead, for
+// the store they were read from.
+struct KeptKeys {
+    const Platform::IPreferenceStore* Store = nullptr;
+    std::map<std::string, StoredValue, std::less<>> Values;
+};
+
+std::map<std::string, StoredValue, std::less<>>& KeptValues(const Platform::IPreferenceStore& store)
+{
+    static KeptKeys kept;
+    if (kept.Store != &store) {
+        kept.Store = &store;
+        kept.Values.clear();
+    }
+    return kept.Values;
+}
+
+// A key of another type reads as the default; no stored value of the asked type reads as both.
+template <class T>
+bool HoldsOtherType(const Platform::IPreferenceStore& store, std::string_view key, T first, T second)
+{
+    if constexpr (std::is_same_v<T, int32_t>)
+        return store.GetInt(key, first) == first && store.GetInt(key, second) == second;
+    else if constexpr (std::is_same_v<T, float>)
+        return store.GetFloat(key, first) == first && store.GetFloat(key, second) == second;
+    else
+        return store.GetString(key, first) == first && store.GetString(key, second) == second;
+}
+
+void KeepKey(const Platform::IPreferenceStore& store, std::string_view key, std::string_view type, StoredValue given)
+{
+    auto& values = KeptValues(store);
+    if (values.find(key) != values.end())
+        return;
+    Eng::Log::Warning("Saved value " + std::string(key) + " is not " + std::string(type) +
+                      "; the game reads its default and keeps the stored value until the game changes it");
+    values.emplace(std::string(key), std::move(given));
+}
+
+// Whether a write of value to key would replace a kept value that the game has not changed.
+bool KeepsValue(std::string_view key, const StoredValue& value)
+{
+    auto& values = KeptValues(Eng::Services::Preferences());
+    const auto found = values.find(key);
+    if (found == values.end())
+        return false;
+    if (found->second == value)
+        return true;
+    values.erase(found);
+    return false;
+}
 
 // Writes all bytes to a new file and flushes them to the disk; false with error set on failure.
 bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, std::string& error)
@@ -52,31 +109,58 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, std
 
 } // namespace
 
-void SaveSystem::SaveDataPP(std::string_view key, int32_t value) { Eng::Services::Preferences().SetInt(key, value); }
+void SaveSystem::SaveDataPP(std::string_view key, int32_t value)
+{
+    if (!KeepsValue(key, value))
+        Eng::Services::Preferences().SetInt(key, value);
+}
 
-void SaveSystem::SaveDataPP(std::string_view key, float value) { Eng::Services::Preferences().SetFloat(key, value); }
+void SaveSystem::SaveDataPP(std::string_view key, float value)
+{
+    if (!KeepsValue(key, value))
+        Eng::Services::Preferences().SetFloat(key, value);
+}
 
 void SaveSystem::SaveDataPP(std::string_view key, std::string_view value)
 {
-    Eng::Services::Preferences().SetString(key, value);
+    if (!KeepsValue(key, std::string(value)))
+        Eng::Services::Preferences().SetString(key, value);
 }
 
 int32_t SaveSystem::LoadDataPPInt(std::string_view key, int32_t nullValue)
 {
     const auto& store = Eng::Services::Preferences();
-    return store.HasKey(key) ? store.GetInt(key, nullValue) : nullValue;
+    if (!store.HasKey(key))
+        return nullValue;
+    if (HoldsOtherType<int32_t>(store, key, 0, 1)) {
+        KeepKey(store, key, "a whole number", nullValue);
+        return nullValue;
+    }
+    return store.GetInt(key, nullValue);
 }
 
 float SaveSystem::LoadDataPPFloat(std::string_view key, float nullValue)
 {
     const auto& store = Eng::Services::Preferences();
-    return store.HasKey(key) ? store.GetFloat(key, nullValue) : nullValue;
+    if (!store.HasKey(key))
+        return nullValue;
+    if (HoldsOtherType<float>(store, key, 0.0f, 1.0f)) {
+        KeepKey(store, key, "a number", nullValue);
+        return nullValue;
+    }
+    return store.GetFloat(key, nullValue);
 }
 
 std::string SaveSystem::LoadDataPPString(std::string_view key, std::string_view nullValue)
 {
     const auto& store = Eng::Services::Preferences();
-    return store.HasKey(key) ? store.GetString(key, nullValue) : std::string(nullValue);
+    if (!store.HasKey(key))
+        return std::string(nullValue);
+    if (HoldsOtherType<std::string_view>(store, key, "a", "b")) {
+        KeepKey(store, key, "text", std::string(nullValue));
+        return std::string(nullValue);
+    }
+    return store.GetString(key, nullValue);
 }
 
 bool SaveSystem::HasKey(std::string_view key) { return Eng::Services::Preferences().HasKey(key); }
@@ -84,6 +168,9 @@ bool SaveSystem::HasKey(std::string_view key) { return Eng::Services::Preference
 void SaveSystem::DeleteKey(std::string_view key)
 {
     auto& store = Eng::Services::Preferences();
+    // A kept value goes only when the game writes another one over it.
+    if (KeptValues(store).contains(key))
+        return;
     if (store.HasKey(key))
         store.DeleteKey(key);
 }

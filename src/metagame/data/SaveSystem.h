@@ -3,6 +3,11 @@
 // by key, and whole-object files in the application's data directory. Static; the store is the one
 // installed by the running engine (Eng::Services), so those calls are usable only while an engine
 // lives. Main thread only.
+//
+// A key that holds a value of another type than the one read (a damaged or foreign save) reads as
+// the null value, with one warning naming the key, and is kept: writing the value it was read as
+// leaves the key untouched (the sections write every value back at start-up), and so does
+// deleting it; only a different value, a real change by the game, replaces it.
 
 #include <cstdint>
 #include <filesystem>

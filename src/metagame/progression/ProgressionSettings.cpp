@@ -241,6 +241,9 @@ constexpr Eng::ContentEnumName<e_GameplayType> GAMEPLAY_TYPE_NAMES[] = {
     {"Ship", e_GameplayType::Ship},
 };
 
+// Enemies one wave may bring: far more than a field can show, far less than a frame's loop chokes on.
+constexpr int32_t MAX_ENEMIES_PER_WAVE = 10000;
+
 constexpr std::string_view ENEMY_ROLL_TABLE_FIELD = "EnemyRollTable";
 constexpr std::string_view BOSS_ROLL_TABLE_FIELD = "BossRollTable";
 
@@ -249,8 +252,8 @@ IntPair ReadIntPair(Eng::ContentReader reader)
     if (reader.ArraySize() != 2)
         reader.Fail("[x, y] (two whole numbers)");
     IntPair pair;
-    reader.Element(0).Get(pair.x, Eng::AtLeast(0));
-    reader.Element(1).Get(pair.y, Eng::AtLeast(0));
+    reader.Element(0).Get(pair.x, Eng::IntRange(0, MAX_ENEMIES_PER_WAVE));
+    reader.Element(1).Get(pair.y, Eng::IntRange(0, MAX_ENEMIES_PER_WAVE));
     if (pair.y < pair.x)
         reader.Fail("[x, y] with x not above y");
     return pair;
@@ -258,7 +261,7 @@ IntPair ReadIntPair(Eng::ContentReader reader)
 
 void ReadChapterReward(Eng::ContentReader& reader, ChapterRewardData& reward)
 {
-    reader.Required("RequiredLevel", reward.RequiredLevel, Eng::AtLeast(0));
+    reader.Required("RequiredLevel", reward.RequiredLevel, Eng::Between(0, Eng::CONTENT_LEVEL_LIMIT));
     reader.Optional("Gold", reward.Gold, Eng::AtLeast(0));
     reader.Optional("Gems", reward.Gems, Eng::AtLeast(0));
     reader.Optional("SmallKeys", reward.SmallKeys, Eng::AtLeast(0));
@@ -322,14 +325,22 @@ void Read(Eng::ContentReader& reader, ChapterSettings& chapter, const Core::Roll
             reader.Field("ChapterRewards").Fail("an array of exactly 3 rewards");
     }
     reader.Optional("GameplayType", chapter.GameplayType, GAMEPLAY_TYPE_NAMES);
-    reader.Required("StartingEnemyLevel", chapter.StartingEnemyLevel, Eng::AtLeast(0));
-    reader.Required("MaxLevel", chapter.MaxLevel, Eng::AtLeast(1));
+    reader.Required("StartingEnemyLevel", chapter.StartingEnemyLevel, Eng::Between(0, Eng::CONTENT_LEVEL_LIMIT));
+    reader.Required("MaxLevel", chapter.MaxLevel, Eng::LevelRange());
     reader.Optional("Environment", chapter.Environment);
     reader.Optional("BossEveryWave", chapter.BossEveryWave, Eng::AtLeast(-1));
     if (reader.Has("EnemiesPerWave"))
         chapter.EnemiesPerWave = ReadIntPair(reader.Field("EnemiesPerWave"));
     reader.Optional("SpawnDelayMin", chapter.SpawnDelayMin);
     reader.Optional("SpawnDelayMax", chapter.SpawnDelayMax);
+    // Intervals between spawns: a negative one is no time at all.
+    for (const auto& [name, delay] : {std::pair{"SpawnDelayMin", &chapter.SpawnDelayMin},
+                                      std::pair{"SpawnDelayMax", &chapter.SpawnDelayMax}}) {
+        if (!reader.Has(name))
+            continue;
+        reader.Field(name).Check(delay->BaseValue >= 0.0f, "BaseValue", "a number of 0 or more (seconds)");
+        reader.Field(name).Check(delay->MinValue >= 0.0f, "MinValue", "a number of 0 or more (seconds)");
+    }
 
     if (!resolver) {
         reader.Ignore(ENEMY_ROLL_TABLE_FIELD);

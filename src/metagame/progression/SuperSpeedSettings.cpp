@@ -2,6 +2,7 @@
 
 #include "core/stats/AdvancedStat.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/ContentReader.h"
 #include "engine/Log.h"
 #include "gameplay/towers/TowerStats.h"
@@ -93,7 +94,7 @@ void SuperSpeedSettings::SetupSuperSpeedData(const ChapterSettings* chapter, con
         const int32_t x = skipped.EnemiesPerWave.x;
         const int32_t y = skipped.EnemiesPerWave.y;
         const auto n = static_cast<float>(
-            x + static_cast<int32_t>(Core::Systems::RoundHalfEven(static_cast<float>(y - x) * 0.5f)));
+            x + Core::Systems::RoundToInt32(static_cast<float>(y - x) * 0.5f));
         for (int32_t j = 0; j < m; ++j) {
             const int32_t level = s + j + 1;
             goldPerWave.CalculateLeveledValue(level);

@@ -1,6 +1,7 @@
 #include "metagame/rewards/RewardData.h"
 
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Log.h"
 #include "metagame/currencies/PlayerData.h"
 #include "metagame/state/PersistantData.h"
@@ -15,7 +16,7 @@ void RewardDataBasic::ProcessRewardDataBasic(float value, e_GAItemType analytics
         return;
     }
     PlayerData& player = PersistantData::GetPlayerData();
-    const auto whole = [value] { return static_cast<int32_t>(Core::Systems::RoundHalfEven(value)); };
+    const auto whole = [value] { return Core::Systems::RoundToInt32(value); };
     switch (RewardBasicType) {
     case e_RewardBasicType::Gold: player.AddGold(value, analyticsType, analyticsPlacement); break;
     case e_RewardBasicType::Gems: player.AddGems(value, analyticsType, analyticsPlacement); break;

@@ -4,6 +4,7 @@
 #include "cards/CardSettings.h"
 #include "cloud/ServicesManager.h"
 #include "core/systems/Rounding.h"
+#include "core/systems/Saturating.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
@@ -274,7 +275,7 @@ void PersistantData::UnregisterOnSecondTick(const Eng::Delegate<>& action) { s_O
 void PersistantData::SaveGameTime()
 {
     const auto runningSeconds =
-        static_cast<int32_t>(Core::Systems::RoundHalfEven(Eng::Services::Engine().RealTime()));
+        Core::Systems::RoundToInt32(Eng::Services::Engine().RealTime());
     const int32_t added = runningSeconds - s_AccumulatedTimeInGame;
     if (added <= 0)
         return;

@@ -62,13 +62,20 @@ protected:
         AddBox("Ground", {0, -0.5f, 0}, {1000, 1, 1000}, false);
         AddBox("Storm", {0, 5, 0}, {90, 1, 90}, true);
         AddSphere("Range", {0, 0, 0}, 12.0f, true);
+        // Each draw in its own statement: the order of a call's arguments is the compiler's choice,
+        // and the scene must be the same whichever compiler builds the test (this is the order the
+        // scene was first drawn in).
         for (int i = 0; i < 500; ++i) {
             const bool trigger = i % 8 == 0;
-            AddSphere((trigger ? "Arrow" : "Enemy") + std::to_string(i), RandomPosition(i), RandomRadius(), trigger);
+            const float radius = RandomRadius();
+            const Vector3 position = RandomPosition(i);
+            AddSphere((trigger ? "Arrow" : "Enemy") + std::to_string(i), position, radius, trigger);
         }
-        for (int i = 0; i < 20; ++i)
-            AddBox("Crate" + std::to_string(i), RandomPosition(i), {Draw(0.2f, 6.0f), Draw(0.2f, 3.0f), Draw(0.2f, 6.0f)},
-                   i % 4 == 0);
+        for (int i = 0; i < 20; ++i) {
+            const Vector3 size{Draw(0.2f, 6.0f), Draw(0.2f, 3.0f), Draw(0.2f, 6.0f)}; // braces: left to right
+            const Vector3 position = RandomPosition(i);
+            AddBox("Crate" + std::to_string(i), position, size, i % 4 == 0);
+        }
     }
 
     float Draw(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_Random); }
@@ -79,9 +86,15 @@ protected:
         if (i % 4 == 1) {
             const float cell = GetParam();
             const float span = std::floor(40.0f / cell);
-            return {cell * std::round(Draw(-span, span)), Draw(-1, 6), cell * std::round(Draw(-span, span))};
+            const float x = cell * std::round(Draw(-span, span));
+            const float y = Draw(-1, 6);
+            const float z = cell * std::round(Draw(-span, span));
+            return {x, y, z};
         }
-        return {Draw(-40, 40), Draw(-1, 6), Draw(-40, 40)};
+        const float x = Draw(-40, 40);
+        const float y = Draw(-1, 6);
+        const float z = Draw(-40, 40);
+        return {x, y, z};
     }
 
     void AddSphere(const std::string& name, Vector3 position, float radius, bool trigger)

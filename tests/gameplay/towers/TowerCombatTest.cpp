@@ -90,6 +90,24 @@ TEST_F(TowerCombatTest, QuarterSecondShotsInFramesOfThreeTenthsComeOneOrTwoAFram
     EXPECT_EQ(doubles, 8); // 40 × 0.3 s hold 48 intervals of 0.25 s
 }
 
+// An interval below the shot timer's tolerance never brought the timer down: the frame's loop
+// fired for ever. A frame now fires at most its cap.
+TEST_F(TowerCombatTest, ARateOfFireBeyondTheShotTimerFiresAtMostTheCapAFrame)
+{
+    using Kav::Gameplay::Towers::Tower;
+    StartIdleRun();
+    SetStat(Stats().AttackSpeed, 1e6f);
+    Frames(1);
+    KavTest::TargetDummy& dummy = PlaceDummy({5.0f, 0.0f, 0.0f});
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::size_t before = dummy.Booked.size();
+        Frames(1);
+        const std::size_t shots = dummy.Booked.size() - before;
+        EXPECT_GT(shots, 0u) << "frame " << frame;
+        EXPECT_LE(shots, static_cast<std::size_t>(Tower::MAX_SHOTS_PER_FRAME)) << "frame " << frame;
+    }
+}
+
 TEST_F(TowerCombatTest, AnIdleTowerFiresTheMomentATargetEntersItsRange)
 {
     StartIdleRun();

@@ -218,17 +218,32 @@ TEST_F(SaveGameHelperTest, DisableSavingBlocksSettersButNotDeletion)
     EXPECT_EQ(Persisted(), R"({"kept":true})");
 }
 
-TEST_F(SaveGameHelperTest, ChangesReachThePreferenceStoreAtPauseAndQuitOnly)
+// A killed process loses at most its last frame's changes; all of a frame's changes are one write.
+TEST_F(SaveGameHelperTest, ChangesReachThePreferenceStoreAtTheEndOfTheirFrame)
 {
     SaveGameHelper::SetInt("n", 1);
-    EXPECT_EQ(Persisted(), "<absent>");
+    SaveGameHelper::SetBoolean("b", true);
+    EXPECT_EQ(Persisted(), "<absent>") << "written once, when the frame ends";
+    Frames(1);
+    EXPECT_EQ(Persisted(), R"({"b":true,"n":1})");
+    EXPECT_FALSE(SaveGameHelper::IsDirty());
+    Store().SetString(SAVE_KEY, "written by someone else");
+    Frames(1);
+    EXPECT_EQ(Persisted(), "written by someone else") << "a frame without changes writes nothing";
+    SaveGameHelper::DeleteKey("b");
+    Frames(1);
+    EXPECT_EQ(Persisted(), R"({"n":1})");
+}
+
+TEST_F(SaveGameHelperTest, ChangesAreWrittenAtOnceWhilePausedAndAtQuit)
+{
+    SaveGameHelper::SetInt("n", 1);
     Pause();
     EXPECT_EQ(Persisted(), R"({"n":1})");
     SaveGameHelper::SetInt("n", 2);
     EXPECT_EQ(Persisted(), R"({"n":2})") << "while paused a change is written at once";
     Resume();
     SaveGameHelper::SetInt("n", 3);
-    SaveGameHelper::DeleteKey("absent");
     EXPECT_EQ(Persisted(), R"({"n":2})");
     Engine().NotifyApplicationQuit();
     EXPECT_EQ(Persisted(), R"({"n":3})");
@@ -316,15 +331,62 @@ INSTANTIATE_TEST_SUITE_P(Texts, SaveGameImportRejectTest,
                                          R"({"a":{"$type":"HashSet<Thing>","$values":[]}})",
                                          R"({"a":18446744073709551615})"));
 
-TEST_F(SaveGameHelperTest, UnreadableSavedTextStartsAnEmptyStoreUntilTheNextSave)
+const std::string BACKUP_KEY(SaveGameHelper::DAMAGED_BACKUP_KEY);
+
+TEST_F(SaveGameHelperTest, UnreadableSavedTextIsMovedToTheBackupBeforeItIsWrittenOver)
 {
     Store().SetString(SAVE_KEY, "{broken");
     EXPECT_EQ(SaveGameHelper::GetInt("n", 7), 7);
     EXPECT_EQ(Log().Count(Eng::e_LogLevel::Exception), 1u);
-    EXPECT_EQ(Persisted(), "{broken");
+    Frames(2);
+    EXPECT_EQ(Persisted(), "{broken") << "nothing changed yet: nothing is written";
     SaveGameHelper::SetInt("n", 1);
-    Pause();
+    Frames(1);
+    EXPECT_EQ(Store().GetString(BACKUP_KEY, "<absent>"), "{broken");
     EXPECT_EQ(Persisted(), R"({"n":1})");
+    EXPECT_FALSE(SaveGameHelper::IsMemoryOnly());
+}
+
+TEST_F(SaveGameHelperTest, UnreadableTextIsLeftAloneWhenTheBackupHoldsAnotherOne)
+{
+    Store().SetString(BACKUP_KEY, "{older damage");
+    Store().SetString(SAVE_KEY, "{newer damage");
+    SaveGameHelper::SetBoolean("KestrovaPrivacyHelperGdprComplete", true);
+    Frames(1);
+    Pause();
+    Engine().NotifyApplicationQuit();
+    EXPECT_EQ(Persisted(), "{newer damage");
+    EXPECT_EQ(Store().GetString(BACKUP_KEY, ""), "{older damage");
+    EXPECT_TRUE(SaveGameHelper::IsMemoryOnly());
+    EXPECT_TRUE(SaveGameHelper::GetBoolean("KestrovaPrivacyHelperGdprComplete")) << "the kit runs on in memory";
+    EXPECT_EQ(Log().Count(Eng::e_LogLevel::Error), 1u);
+}
+
+// The key of the store holding a number (another program, an old build): reading it as text gives
+// nothing, and writing text would replace the number for good.
+TEST_F(SaveGameHelperTest, AKeyOfAnotherTypeIsLoggedAndLeftUntouched)
+{
+    Store().SetInt(SAVE_KEY, 42);
+    EXPECT_EQ(SaveGameHelper::GetString("AbHelperMode", "none"), "none");
+    EXPECT_EQ(Log().Count(Eng::e_LogLevel::Error), 1u);
+    EXPECT_TRUE(SaveGameHelper::IsMemoryOnly());
+    SaveGameHelper::SetString("AbHelperMode", "Default Pool");
+    Frames(1);
+    Pause();
+    Engine().NotifyApplicationQuit();
+    EXPECT_EQ(Store().GetInt(SAVE_KEY, 0), 42);
+    EXPECT_FALSE(Store().HasKey(BACKUP_KEY));
+    EXPECT_EQ(SaveGameHelper::GetString("AbHelperMode"), "Default Pool");
+}
+
+TEST_F(SaveGameHelperTest, AReadableStoreIsWrittenOverAsUsual)
+{
+    Store().SetString(SAVE_KEY, R"({"n":1})");
+    SaveGameHelper::SetInt("n", 2);
+    Frames(1);
+    EXPECT_EQ(Persisted(), R"({"n":2})");
+    EXPECT_FALSE(Store().HasKey(BACKUP_KEY));
+    EXPECT_EQ(Log().Count(Eng::e_LogLevel::Error) + Log().Count(Eng::e_LogLevel::Exception), 0u);
 }
 
 TEST(SaveGameHelperWithoutEngine, ThrowsInvalidOperation)

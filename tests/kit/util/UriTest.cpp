@@ -103,4 +103,15 @@ TEST(UriBuilderTest, BuildsALinkFromItsParts)
     EXPECT_EQ(builder.ToString(), "https://example.com/privacy");
 }
 
+// Found by fuzzing: a link with "//" and no host lost its "//" and read back as another link.
+TEST(UriBuilderTest, AnEmptyHostKeepsItsSlashes)
+{
+    for (const char* link : {"file:///tmp/a", "////", "kav:///survey?token=1", "///"}) {
+        const UriBuilder uri(link);
+        EXPECT_EQ(uri.Host(), "") << link;
+        EXPECT_EQ(uri.ToString(), link);
+        EXPECT_EQ(UriBuilder(uri.ToString()).Path(), uri.Path()) << link;
+    }
+}
+
 } // namespace

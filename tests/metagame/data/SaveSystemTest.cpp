@@ -43,6 +43,42 @@ TEST_F(SaveSystemTest, AbsentKeysGiveTheCallersDefault)
     EXPECT_EQ(SaveSystem::LoadDataPPString("CurrentABMode", "none"), "");
 }
 
+// A damaged or foreign save: the game reads its default, says so once, and the stored value stays
+// until the game itself changes that value (the sections write every value back at start-up).
+TEST_F(SaveSystemTest, AKeyOfAnotherTypeIsKeptUntilTheGameChangesIt)
+{
+    Headless.Store().SetString("Gold_1", "1200 (edited by hand)");
+    Headless.Store().SetInt("CurrentABMode", 3);
+    EXPECT_EQ(SaveSystem::LoadDataPPInt("Gold_1", 0), 0);
+    EXPECT_EQ(SaveSystem::LoadDataPPInt("Gold_1", 0), 0);
+    EXPECT_EQ(SaveSystem::LoadDataPPString("CurrentABMode", "none"), "none");
+    EXPECT_EQ(Log().Count(Eng::e_LogLevel::Warning), 2u) << "once per key";
+    EXPECT_TRUE(Log().Contains(Eng::e_LogLevel::Warning, "Gold_1")) << "the warning names the key";
+
+    SaveSystem::SaveDataPP("Gold_1", 0);
+    SaveSystem::DeleteKey("Gold_1");
+    SaveSystem::SaveDataPP("CurrentABMode", std::string_view("none"));
+    EXPECT_EQ(Headless.Store().GetString("Gold_1", ""), "1200 (edited by hand)");
+    EXPECT_EQ(Headless.Store().GetInt("CurrentABMode", 0), 3);
+
+    SaveSystem::SaveDataPP("Gold_1", 25);
+    EXPECT_EQ(Headless.Store().GetInt("Gold_1", 0), 25) << "a real change replaces it";
+    SaveSystem::SaveDataPP("Gold_1", 0);
+    EXPECT_EQ(Headless.Store().GetInt("Gold_1", -1), 0);
+}
+
+TEST_F(SaveSystemTest, KeysOfTheirOwnTypeReadAndWriteAsUsual)
+{
+    Headless.Store().SetInt("Gold_1", 0);
+    Headless.Store().SetFloat("CurrentTimeSpeed_1", 1.0f);
+    EXPECT_EQ(SaveSystem::LoadDataPPInt("Gold_1", 5), 0);
+    EXPECT_EQ(SaveSystem::LoadDataPPFloat("CurrentTimeSpeed_1", 0.0f), 1.0f);
+    SaveSystem::SaveDataPP("Gold_1", 0);
+    SaveSystem::SaveDataPP("CurrentTimeSpeed_1", 0.0f);
+    EXPECT_EQ(Headless.Store().GetFloat("CurrentTimeSpeed_1", -1.0f), 0.0f);
+    EXPECT_EQ(Log().Count(Eng::e_LogLevel::Warning), 0u);
+}
+
 TEST_F(SaveSystemTest, DeletingAnAbsentKeyIsHarmless)
 {
     SaveSystem::SaveDataPP("Gems_1", 4);
