@@ -3,6 +3,7 @@
 #include "core/systems/TimeSystem.h"
 #include "engine/ContentReader.h"
 #include "engine/Log.h"
+#include "gameplay/towers/TowerStatNames.h"
 #include "gameplay/towers/TowerStats.h"
 #include "metagame/data/GameData.h"
 #include "metagame/data/PlayerCloudData.h"
@@ -161,37 +162,6 @@ void Booster::UpdateRemainingTime()
     m_OnUpdateCallback.Invoke();
 }
 
-namespace {
-
-const Eng::ContentEnumName<e_TowerStats> STAT_NAMES[] = {
-    {"Damage", e_TowerStats::Damage},
-    {"AttackSpeed", e_TowerStats::AttackSpeed},
-    {"CriticalChance", e_TowerStats::CriticalChance},
-    {"CriticalMultiplier", e_TowerStats::CriticalMultiplier},
-    {"Range", e_TowerStats::Range},
-    {"DamageOverRange", e_TowerStats::DamageOverRange},
-    {"Health", e_TowerStats::Health},
-    {"HealthRegen", e_TowerStats::HealthRegen},
-    {"Mana", e_TowerStats::Mana},
-    {"ManaRegen", e_TowerStats::ManaRegen},
-    {"GoldGain", e_TowerStats::GoldGain},
-    {"ExpGain", e_TowerStats::ExpGain},
-    {"ExpPerLevel", e_TowerStats::ExpPerLevel},
-    {"GoldPerLevel", e_TowerStats::GoldPerLevel},
-    {"RicochetChance", e_TowerStats::RicochetChance},
-    {"RicochetCount", e_TowerStats::RicochetCount},
-    {"ReflectDamage", e_TowerStats::ReflectDamage},
-    {"AbsorbDamage", e_TowerStats::AbsorbDamage},
-};
-
-const Eng::ContentEnumName<Core::Stats::Effects::e_CalculationMethod> METHOD_NAMES[] = {
-    {"Add", Core::Stats::Effects::e_CalculationMethod::Add},
-    {"Multiply", Core::Stats::Effects::e_CalculationMethod::Multiply},
-    {"Set", Core::Stats::Effects::e_CalculationMethod::Set},
-};
-
-} // namespace
-
 void Read(Eng::ContentReader& reader, Booster& booster)
 {
     reader.Required("ID", booster.ID);
@@ -204,9 +174,9 @@ void Read(Eng::ContentReader& reader, Booster& booster)
     if (reader.Has("VFXColor"))
         Gameplay::GUI::ReadColor(reader.Field("VFXColor"), booster.VFXColor);
     reader.Required("Effects", booster.Effects, [](Eng::ContentReader& r, Booster::BoosterEffect& effect) {
-        r.Required("AffectedStat", effect.AffectedStat, STAT_NAMES);
+        r.Required("AffectedStat", effect.AffectedStat, TOWER_STAT_NAMES);
         r.Required("Value", effect.Value);
-        r.Required("Method", effect.Method, METHOD_NAMES);
+        r.Required("Method", effect.Method, CALCULATION_METHOD_NAMES);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/stats/AdvancedStatContent.h"
 #include "engine/Content.h"
 #include "engine/ContentReader.h"
+#include "gameplay/towers/TowerStatNames.h"
 
 #include <array>
 #include <set>
@@ -13,6 +14,8 @@ namespace {
 
 using Towers::e_TowerStats;
 using Core::Stats::Effects::e_CalculationMethod;
+using Towers::CALCULATION_METHOD_NAMES;
+using Towers::TOWER_STAT_NAMES;
 using Gameplay::Towers::e_VFXBuffType;
 
 constexpr Eng::ContentEnumName<e_CardKind> KIND_NAMES[] = {
@@ -35,32 +38,7 @@ constexpr Eng::ContentEnumName<e_CardRarity> RARITY_NAMES[] = {
     {"Legendary", e_CardRarity::Legendary},
 };
 
-constexpr Eng::ContentEnumName<e_TowerStats> STAT_NAMES[] = {
-    {"Damage", e_TowerStats::Damage},
-    {"AttackSpeed", e_TowerStats::AttackSpeed},
-    {"CriticalChance", e_TowerStats::CriticalChance},
-    {"CriticalMultiplier", e_TowerStats::CriticalMultiplier},
-    {"Range", e_TowerStats::Range},
-    {"DamageOverRange", e_TowerStats::DamageOverRange},
-    {"Health", e_TowerStats::Health},
-    {"HealthRegen", e_TowerStats::HealthRegen},
-    {"Mana", e_TowerStats::Mana},
-    {"ManaRegen", e_TowerStats::ManaRegen},
-    {"GoldGain", e_TowerStats::GoldGain},
-    {"ExpGain", e_TowerStats::ExpGain},
-    {"ExpPerLevel", e_TowerStats::ExpPerLevel},
-    {"GoldPerLevel", e_TowerStats::GoldPerLevel},
-    {"RicochetChance", e_TowerStats::RicochetChance},
-    {"RicochetCount", e_TowerStats::RicochetCount},
-    {"ReflectDamage", e_TowerStats::ReflectDamage},
-    {"AbsorbDamage", e_TowerStats::AbsorbDamage},
-};
 
-constexpr Eng::ContentEnumName<e_CalculationMethod> METHOD_NAMES[] = {
-    {"Add", e_CalculationMethod::Add},
-    {"Multiply", e_CalculationMethod::Multiply},
-    {"Set", e_CalculationMethod::Set},
-};
 
 constexpr Eng::ContentEnumName<e_VFXBuffType> VFX_NAMES[] = {
     {"None", e_VFXBuffType::None},
@@ -108,9 +86,9 @@ void ReadKindFields(Eng::ContentReader& reader, CardRecord& record)
     // Required stats of the kind, then its optional ones.
     const auto stat = [&](std::string_view field, Core::Stats::AdvancedStat& out) { reader.Required(field, out); };
     const auto buff = [&] {
-        reader.Required("AffectedStat", record.AffectedStat, STAT_NAMES);
+        reader.Required("AffectedStat", record.AffectedStat, TOWER_STAT_NAMES);
         stat("Amount", record.Amount);
-        reader.Required("CalculationMethod", record.CalculationMethod, METHOD_NAMES);
+        reader.Required("CalculationMethod", record.CalculationMethod, CALCULATION_METHOD_NAMES);
         reader.Optional("Unit", record.Unit);
     };
     const auto active = [&] {

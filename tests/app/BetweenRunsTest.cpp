@@ -3,6 +3,7 @@
 // banked gold, Continue returns to the menu, a permanent upgrade is bought in the upgrades tab, and
 // the next run starts with it.
 
+#include "app/WholeGameFixture.h"
 #include "app/host/HostStartUp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -39,7 +40,6 @@ using Kav::Metagame::MetagameManager;
 using Kav::Metagame::PersistantData;
 using Kav::Metagame::Towers::e_TowerStats;
 
-constexpr int MENU_SCENE = 0;
 constexpr std::string_view PLAY_BUTTON = "GUIMenu/MenuViews/PlayView/PlayButtons/PlayButton";
 constexpr std::string_view PLAY_TAB = "GUIMenu/MenuButtons/BottomBar/PlayTab";
 constexpr std::string_view UPGRADES_TAB = "GUIMenu/MenuButtons/BottomBar/UpgradesTab";
@@ -51,73 +51,9 @@ constexpr std::string_view RESULTS_CONTINUE = "GUIGameplay/GameOverPopup/Window/
 constexpr std::string_view GOLD_KEY = "Gold_1";
 constexpr std::string_view DAMAGE_LEVEL_KEY = "Damage_1";
 constexpr int TUTORIAL_FINISHED = 3;
-constexpr double STEP_SECONDS = 1.0 / 60.0;
-constexpr double WAIT_LIMIT_SECONDS = 60.0;
 
-class BetweenRunsTest : public KavTest::EngineFixture {
+class BetweenRunsTest : public KavTest::WholeGameFixture {
 protected:
-    Kav::App::GameContent Content;
-
-    void SetUp() override
-    {
-        const std::string error = Kav::App::LoadGameContent(KAV_CONTENT_DIR, Content);
-        ASSERT_TRUE(error.empty()) << error;
-        Kav::Core::GUI::GUICore::ClearGUICore();
-        Kav::Core::GUI::GUIGroup::ResetScreenWidth();
-        Kav::Core::GUI::GUIScreenTransition::ResetFirstStart();
-        Engine().RegisterScene(MENU_SCENE, [this](Eng::Engine& engine) {
-            Kav::Metagame::BuildMenuScene(engine, Content.Run, nullptr, &Content.Audio, &Content.MenuScreen,
-                                          &Content.Core);
-        });
-        Engine().RegisterScene(Kav::Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
-            Kav::Gameplay::BuildRunScene(engine, Content.Run, &Content.Audio);
-        });
-    }
-
-    Eng::MemoryPreferenceStore& Store() { return Headless.Store(); }
-
-    // Frames until the condition holds; false after the limit.
-    bool AdvanceUntil(const std::function<bool()>& condition)
-    {
-        for (double waited = 0.0; waited < WAIT_LIMIT_SECONDS; waited += STEP_SECONDS) {
-            if (condition())
-                return true;
-            Engine().Tick(STEP_SECONDS);
-        }
-        return condition();
-    }
-    // The button takes a touch at its centre now: shown, interactable (fades have ended) and on top.
-    bool Pressable(std::string_view path)
-    {
-        const Eng::Button* button = Eng::FindComponent<Eng::Button>(Engine(), path);
-        if (!button || !button->IsInteractable())
-            return false;
-        const Eng::Vector2 centre = button->GetGameObject().GetComponent<Eng::RectTransform>()->WorldCenter();
-        const Eng::Graphic* hit = Engine().GetModule<Eng::UiSystem>().Raycast(centre);
-        for (const Eng::Transform* at = hit ? &hit->GetGameObject().GetTransform() : nullptr; at; at = at->Parent())
-            if (at == &button->GetGameObject().GetTransform())
-                return true;
-        return false;
-    }
-    bool PressWhenPressable(std::string_view path)
-    {
-        return AdvanceUntil([&] { return Pressable(path); }) && KavTest::Tap(Engine(), path);
-    }
-    std::string TextAt(std::string_view path)
-    {
-        const Eng::Text* text = Eng::FindComponent<Eng::Text>(Engine(), path);
-        return text ? text->GetText() : "<no text at " + std::string(path) + ">";
-    }
-    bool MenuStands()
-    {
-        return Engine().ActiveScene() == MENU_SCENE && MetagameManager::Instance &&
-               MetagameManager::Instance->IsInitialized();
-    }
-    bool RunStarted()
-    {
-        return Engine().ActiveScene() == Kav::Gameplay::RUN_SCENE_INDEX && GameplayManager::Instance &&
-               GameplayManager::Instance->CurrentLevel() >= 1;
-    }
     static float TowerDamage() { return PersistantData::GetTowerStats().GetUpgradableStat(e_TowerStats::Damage)->Value(); }
 };
 

@@ -2,6 +2,7 @@
 // at one launch are re-equipped by the menu, the run's start gives each a skill button, and a finger
 // on a button uses the skill.
 
+#include "app/WholeGameFixture.h"
 #include "app/host/HostStartUp.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -39,79 +40,12 @@ using Kav::Gameplay::Cards::ActiveCardsManager;
 using Kav::Metagame::MetagameManager;
 using Kav::Metagame::PersistantData;
 
-constexpr int MENU_SCENE = 0;
 constexpr std::string_view PLAY_BUTTON = "GUIMenu/MenuViews/PlayView/PlayButtons/PlayButton";
 constexpr std::string_view FIRST_SKILL = "GUIGameplay/Gameplay/ActiveCards/Skill0";
 constexpr std::string_view SECOND_SKILL = "GUIGameplay/Gameplay/ActiveCards/Skill1";
 constexpr int TUTORIAL_FINISHED = 3;
-constexpr double STEP_SECONDS = 1.0 / 60.0;
-constexpr double WAIT_LIMIT_SECONDS = 60.0;
 
-class SkillsInRunTest : public KavTest::EngineFixture {
-protected:
-    Kav::App::GameContent Content;
-
-    void SetUp() override
-    {
-        const std::string error = Kav::App::LoadGameContent(KAV_CONTENT_DIR, Content);
-        ASSERT_TRUE(error.empty()) << error;
-        Kav::Core::GUI::GUICore::ClearGUICore();
-        Kav::Core::GUI::GUIGroup::ResetScreenWidth();
-        Kav::Core::GUI::GUIScreenTransition::ResetFirstStart();
-        Engine().RegisterScene(MENU_SCENE, [this](Eng::Engine& engine) {
-            Kav::Metagame::BuildMenuScene(engine, Content.Run, nullptr, &Content.Audio, &Content.MenuScreen,
-                                          &Content.Core);
-        });
-        Engine().RegisterScene(Kav::Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
-            Kav::Gameplay::BuildRunScene(engine, Content.Run, &Content.Audio);
-        });
-    }
-
-    Eng::MemoryPreferenceStore& Store() { return Headless.Store(); }
-
-    // Frames until the condition holds; false after the limit.
-    bool AdvanceUntil(const std::function<bool()>& condition)
-    {
-        for (double waited = 0.0; waited < WAIT_LIMIT_SECONDS; waited += STEP_SECONDS) {
-            if (condition())
-                return true;
-            Engine().Tick(STEP_SECONDS);
-        }
-        return condition();
-    }
-    // The button takes a touch at its centre now: shown, interactable (fades have ended) and on top.
-    bool Pressable(std::string_view path)
-    {
-        const Eng::Button* button = Eng::FindComponent<Eng::Button>(Engine(), path);
-        if (!button || !button->IsInteractable())
-            return false;
-        const Eng::Vector2 centre = button->GetGameObject().GetComponent<Eng::RectTransform>()->WorldCenter();
-        const Eng::Graphic* hit = Engine().GetModule<Eng::UiSystem>().Raycast(centre);
-        for (const Eng::Transform* at = hit ? &hit->GetGameObject().GetTransform() : nullptr; at; at = at->Parent())
-            if (at == &button->GetGameObject().GetTransform())
-                return true;
-        return false;
-    }
-    bool PressWhenPressable(std::string_view path)
-    {
-        return AdvanceUntil([&] { return Pressable(path); }) && KavTest::Tap(Engine(), path);
-    }
-    std::string TextAt(std::string_view path)
-    {
-        const Eng::Text* text = Eng::FindComponent<Eng::Text>(Engine(), path);
-        return text ? text->GetText() : "<no text at " + std::string(path) + ">";
-    }
-    bool MenuStands()
-    {
-        return Engine().ActiveScene() == MENU_SCENE && MetagameManager::Instance &&
-               MetagameManager::Instance->IsInitialized();
-    }
-    bool RunStarted()
-    {
-        return Engine().ActiveScene() == Kav::Gameplay::RUN_SCENE_INDEX && GameplayManager::Instance &&
-               GameplayManager::Instance->CurrentLevel() >= 1;
-    }
-};
+using SkillsInRunTest = KavTest::WholeGameFixture;
 
 TEST_F(SkillsInRunTest, SavedActiveCardsBecomeSkillButtonsThatAFingerUses)
 {

@@ -58,12 +58,14 @@ Eng::Button* FindShownButton(const Eng::Engine& engine, std::string_view name)
     return nullptr;
 }
 
-// "book", "quests" and "chest" are not tabs: they press the play tab's chapter card (the chapter
-// book), its quests button (the quests popup), and the store tab whose first chest is then opened.
-constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards", "play", "upgrades", "equipment", "book", "quests", "chest"};
+// "book", "quests", "chest" and "settings" are not tabs: they press the play tab's chapter card (the
+// chapter book), its quests button (the quests popup), the store tab whose first chest is then
+// opened, and the status bar's settings button.
+constexpr std::string_view MENU_TAB_NAMES[] = {"store", "cards",    "play",  "upgrades", "equipment",
+                                               "book",  "quests",   "chest", "settings"};
 constexpr std::string_view MENU_TAB_BUTTONS[] = {"StoreTab",     "CardsTab",    "PlayTab",
                                                  "UpgradesTab", "EquipmentTab", "ChapterSelectionButton",
-                                                 "QuestsButton", "StoreTab"};
+                                                 "QuestsButton", "StoreTab",    "SettingsButton"};
 
 // Down and up queued together: the input gives them to two frames in a row.
 bool PressButton(Eng::Engine& engine, const Eng::Button& button)

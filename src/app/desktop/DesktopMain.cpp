@@ -4,6 +4,7 @@
 
 #include "app/desktop/ArtCatalog.h"
 #include "app/desktop/DesktopApp.h"
+#include "app/host/CloudSetup.h"
 #include "app/host/KitServices.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
@@ -23,7 +24,7 @@ const char* const SUMMARY = "Plays the game in a window, the mouse as the finger
 
 CommandLine MakeCommandLine()
 {
-    std::vector<Kav::App::OptionSpec> specs{
+    std::vector<Kav::App::OptionSpec> specs({
         {"seed", "N", "seed of the random generator (default: from the clock)"},
         {"data-dir", "DIR", "where the save lives (default: the user's data directory)"},
         {"content", "DIR", "the content folder (default: the content shipped with this build)"},
@@ -32,7 +33,7 @@ CommandLine MakeCommandLine()
         {"frames", "N", "render N frames of one fixed step each, without waiting for the display, then leave"},
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
-        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, chest the store's first chest"},
+        {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, chest the store's first chest, settings the settings popup"},
         {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
@@ -42,9 +43,11 @@ CommandLine MakeCommandLine()
         {"frame-times", "", "print the frame times when leaving"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
-    };
+    });
     for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
         specs.insert(specs.end() - 2, std::move(option));
+    for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
+        specs.push_back(std::move(spec));
     return CommandLine(std::move(specs));
 }
 
@@ -89,7 +92,7 @@ int main(int argc, char** argv)
         return Usage(options, "--screenshot needs --frames");
     const std::string menuTab = options.Value("menu-tab").value_or("");
     if (!menuTab.empty() && !Kav::App::Desktop::DesktopGame::IsMenuTabName(menuTab))
-        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests or chest");
+        return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests, chest or settings");
     const std::string runTab = options.Value("run-tab").value_or("");
     if (!runTab.empty() && !Kav::App::Desktop::DesktopGame::IsRunTabName(runTab))
         return Usage(options, "--run-tab: expected offensive, defensive or money");
@@ -110,6 +113,8 @@ int main(int argc, char** argv)
         return Fail(error);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Interactive);
+    if (std::string cloudError = Kav::App::ApplyCloudOptions(options, dataDir, *save); !cloudError.empty())
+        return Usage(options, cloudError);
 
     Kav::App::Desktop::DesktopApp::Settings settings;
     settings.Game.Seed = seed >= 0 ? static_cast<uint32_t>(seed)

@@ -158,6 +158,11 @@ constexpr Entry LOOKS[] = {
     {"CardShield", {e_SpriteShape::Panel, {0.65f, 0.75f, 0.95f, 1.0f}}},
     {"CardBattleCry", {e_SpriteShape::Faster, {1.0f, 0.35f, 0.25f, 1.0f}}},
     {"CardVolley", {e_SpriteShape::Diamond, {1.0f, 0.9f, 0.35f, 1.0f}}},
+    {"SettingsButton", {e_SpriteShape::Disc, {0.45f, 0.5f, 0.62f, 1.0f}}},
+    {"ToggleSwitch", {e_SpriteShape::Panel, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"ToggleHandle", {e_SpriteShape::Disc, {1.0f, 1.0f, 1.0f, 1.0f}}},
+    {"KeypadKey", {e_SpriteShape::Panel, {0.3f, 0.34f, 0.46f, 1.0f}}},
+    {"SaveInfoFrame", {e_SpriteShape::Panel, {0.24f, 0.27f, 0.37f, 1.0f}}},
 };
 
 } // namespace

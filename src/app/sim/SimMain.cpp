@@ -4,6 +4,7 @@
 // --seeds (or --jobs, --report) it plays a batch of seeds in worker processes instead, each on its
 // own fresh save, and prints the balance report's summary.
 
+#include "app/host/CloudSetup.h"
 #include "app/host/CommandLine.h"
 #include "app/host/HostStartUp.h"
 #include "app/host/KitServices.h"
@@ -11,8 +12,10 @@
 #include "app/sim/SimBatch.h"
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulator.h"
+#include "cloud/ServicesManager.h"
 
 #include "engine/DataDirectory.h"
+#include "engine/Engine.h"
 #include "engine/MemoryPreferenceStore.h"
 
 #include <algorithm>
@@ -37,7 +40,7 @@ const char* const SUMMARY = "Plays runs headless at a fixed step, as fast as the
 
 CommandLine MakeCommandLine()
 {
-    std::vector<Kav::App::OptionSpec> specs{
+    std::vector<Kav::App::OptionSpec> specs({
         {"seed", "N", "seed of the random generator (default 1)"},
         {"seeds", "A..B", "play every seed from A to B, each on its own fresh save in memory, in worker processes, "
                           "and print the summary by run number"},
@@ -58,9 +61,14 @@ CommandLine MakeCommandLine()
                      "JSON instead of the table)"},
         {"version", "", "print the version and exit"},
         {"help", "", "print this text and exit"},
-    };
+    });
     for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
         specs.insert(specs.end() - 2, std::move(option));
+    for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
+        specs.push_back(std::move(spec));
+    specs.push_back({"cloud-choice", "cloud|device", "with --cloud: the copy to take when the cloud holds more "
+                                                     "progress (default device)"});
+    specs.push_back({"cloud-show-recovery", "", "with --cloud: print the account's recovery code when leaving"});
     return CommandLine(std::move(specs));
 }
 
@@ -308,6 +316,12 @@ int main(int argc, char** argv)
     }
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Headless);
+    if (std::string error = Kav::App::ApplyCloudOptions(options, dataDir, *save); !error.empty())
+        return UsageFail(error);
+    const std::string cloudChoice = options.Value("cloud-choice").value_or("device");
+    if (cloudChoice != "cloud" && cloudChoice != "device")
+        return UsageFail("--cloud-choice: expected cloud or device");
+    Kav::App::UseAutomaticConflictChoice(cloudChoice == "cloud");
 
     auto simulator = std::make_unique<Kav::App::Sim::Simulator>(content, *save, settings);
     simulator->SetProgressListener([runs](int32_t run, int32_t level, double gameSeconds) {
@@ -331,6 +345,15 @@ int main(int argc, char** argv)
     }
     if (json)
         std::printf("%s\n", Kav::App::Sim::SimReport::Json(settings, simulator->FirstVisit(), results).c_str());
+    // The last upload finishes before the engine ends (bounded: a server that never answers
+    // times out).
+    const auto cloudWaitStart = std::chrono::steady_clock::now();
+    while (Kav::App::CloudBusy() && std::chrono::steady_clock::now() - cloudWaitStart < std::chrono::seconds(30)) {
+        simulator->Engine().Tick(settings.Step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (options.Has("cloud-show-recovery"))
+        std::printf("kav-sim: cloud recovery code %s\n", Kav::Metagame::Cloud::ServicesManager::RecoveryCode().c_str());
     simulator.reset(); // the engine ends before the kit's stand-ins go
     Kav::App::DisconnectKitServices();
     return 0;

@@ -12,8 +12,17 @@ bool GameplaySettings::CanShowRevive() const
     return game && game->GamesPlayed >= ShowReviveAfterPlayedGames;
 }
 
+void Read(Eng::ContentReader& reader, OldLevelSettings& level)
+{
+    reader.Required("LevelID", level.LevelID);
+    reader.Required("AssetName", level.AssetName);
+    if (level.LevelID.empty() || level.AssetName.empty())
+        reader.Fail("a level with a LevelID and an AssetName that are not empty");
+}
+
 void Read(Eng::ContentReader& reader, GameplaySettings& settings)
 {
+    reader.Optional("AllLevels", settings.AllLevels);
     reader.Optional("DelayMultiplier", settings.DelayMultiplier, Eng::AtLeast(0));
     reader.Required("CollectGoldAdMultiplier", settings.CollectGoldAdMultiplier, Eng::AtLeast(0));
     reader.Required("DelayBeforeWave", settings.m_DelayBeforeWave, Eng::AtLeast(0));

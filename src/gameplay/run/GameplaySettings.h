@@ -3,6 +3,8 @@
 // (PersistantData) owns the live copy; the run controller, the waves and the results read it.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Eng {
 class ContentReader;
@@ -10,8 +12,19 @@ class ContentReader;
 
 namespace Kav::Gameplay {
 
+// One level of the earlier level system: its LevelID keys its unlock and level entries, its asset
+// name its progress rewards. Only the save still knows these levels.
+struct OldLevelSettings {
+    std::string LevelID;
+    std::string AssetName;
+};
+
+void Read(Eng::ContentReader& reader, OldLevelSettings& level);
+
 class GameplaySettings {
 public:
+    // The earlier level system's levels (their saved state travels with the game section).
+    std::vector<OldLevelSettings> AllLevels;
     // Multiplies the four delays below when they are read.
     float DelayMultiplier = 1.0f;
     // Share of the collected gold that the results-popup advert adds.

@@ -76,6 +76,8 @@ void ReadRavelkit(Eng::ContentReader& reader, RavelkitConfiguration& section)
             reader.Field(field).Fail("a template name of letters and digits, or empty for none");
     reader.Optional("supportEmailAddress", section.supportEmailAddress);
     reader.Optional("surveyUrl", section.surveyUrl);
+    reader.Optional("storePageUrl", section.storePageUrl);
+    reader.Optional("chatGroupUrl", section.chatGroupUrl);
     reader.Optional("surveyKey", section.surveyKey);
     if (section.maximumOfflineDuration < section.minimumOfflineDuration)
         reader.Field("maximumOfflineDuration").Fail("a number of minimumOfflineDuration or more");

@@ -80,6 +80,9 @@ struct RavelkitConfiguration {
     std::string supportEmailAddress;
     std::string surveyUrl;
     std::string surveyKey;
+    // The game's store page (rating) and its chat-group invitation (settings popup); empty: none.
+    std::string storePageUrl;
+    std::string chatGroupUrl;
 };
 
 struct KestrovaConfiguration {

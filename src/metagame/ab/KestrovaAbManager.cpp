@@ -15,6 +15,8 @@ std::string g_LoggedAbMode;
 
 KestrovaAbManager::e_ABState KestrovaAbManager::AbState() { return g_AbState; }
 
+void KestrovaAbManager::SetAbState(e_ABState state) { g_AbState = state; }
+
 KestrovaAbManager::e_ABState KestrovaAbManager::GetABStateFromString(std::optional<std::string_view> text)
 {
     if (!text)

@@ -29,6 +29,9 @@ public:
     static bool IsABModeValid(std::string_view abMode);
     static std::string_view StateName(e_ABState state);
 
+    // The host's choice for this process: CloudSave once the player has pointed the game at a
+    // cloud save server (the stored mode does not decide it).
+    static void SetAbState(e_ABState state);
     // The game's start-up hook; the state is not taken from the stored mode.
     static void InitializeAbManager();
     // Tests: the state back to Default.

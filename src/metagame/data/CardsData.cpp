@@ -11,6 +11,11 @@ namespace Kav::Metagame {
 
 namespace {
 
+// Bounds of a cloud copy's card records, far above what play reaches.
+constexpr int32_t MAX_CLOUD_LEVEL = 10'000;
+constexpr int32_t MAX_CLOUD_COPIES = 100'000'000;
+constexpr int32_t MAX_CLOUD_SLOTS = 64;
+
 std::string KeyOf(std::string_view cardID, std::string_view suffix)
 {
     std::string key(cardID);
@@ -142,20 +147,20 @@ std::unique_ptr<CardsData> CardsData::FromCloudJson(const nlohmann::ordered_json
             CloudJsonReader element = reader.Element("OwnedCards", i, (*cards)[i]);
             Card card;
             element.String("ID", card.ID);
-            element.Int("Level", card.Level, 0);
-            element.Int("OwnedCards", card.OwnedCards, 0);
-            element.Int("EquipSlotIndex", card.EquipSlotIndex, -1);
+            element.Int("Level", card.Level, 0, MAX_CLOUD_LEVEL);
+            element.Int("OwnedCards", card.OwnedCards, 0, MAX_CLOUD_COPIES);
+            element.Int("EquipSlotIndex", card.EquipSlotIndex, -1, MAX_CLOUD_SLOTS - 1);
             // The id is the key prefix of every stored field: without one the record has no keys.
             if (card.ID.empty())
                 element.Fail("ID", "expected a card id");
             else if (section->FindCard(card.ID))
                 element.Fail("ID", "card " + card.ID + " listed twice");
             reader.Adopt(element);
-            if (element.Ok())
+            if (element.Ok() && CloudJsonReader::IsKnown(PlayerCloudData::Catalogue().CardIds, card.ID, "cards", "card"))
                 section->Register(std::move(card));
         }
     }
-    reader.Int("OwnedEquipSlots", section->OwnedEquipSlots, 0);
+    reader.Int("OwnedEquipSlots", section->OwnedEquipSlots, 0, MAX_CLOUD_SLOTS);
     if (!reader.Ok()) {
         Eng::Log::Error("Cloud cards data invalid: " + reader.Error());
         return nullptr;

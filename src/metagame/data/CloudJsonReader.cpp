@@ -2,6 +2,9 @@
 
 #include "core/systems/TimeSystem.h"
 
+#include "engine/Log.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace Kav::Metagame {
@@ -11,6 +14,16 @@ CloudJsonReader::CloudJsonReader(const nlohmann::ordered_json& json, std::string
 {
     if (!m_Json.is_object())
         m_Error = m_Path + ": expected an object";
+}
+
+bool CloudJsonReader::IsKnown(const std::vector<std::string>& known, std::string_view id, std::string_view section,
+                              std::string_view what)
+{
+    if (std::find(known.begin(), known.end(), id) != known.end())
+        return true;
+    Eng::Log::Warning("Cloud " + std::string(section) + " data: unknown " + std::string(what) + " " + std::string(id) +
+                      " dropped");
+    return false;
 }
 
 void CloudJsonReader::Fail(std::string_view member, std::string_view problem)
@@ -100,6 +113,10 @@ void CloudJsonReader::String(std::string_view member, std::string& target, bool 
         Fail(member, "expected a text");
         return;
     }
+    if (value->get_ref<const std::string&>().size() > MAX_TEXT_LENGTH) {
+        Fail(member, "expected a text of at most " + std::to_string(MAX_TEXT_LENGTH) + " bytes");
+        return;
+    }
     target = value->get<std::string>();
 }
 
@@ -120,6 +137,10 @@ const nlohmann::ordered_json* CloudJsonReader::Array(std::string_view member)
     const auto* value = Find(member);
     if (value && !value->is_array()) {
         Fail(member, "expected an array");
+        return nullptr;
+    }
+    if (value && value->size() > MAX_RECORDS) {
+        Fail(member, "expected at most " + std::to_string(MAX_RECORDS) + " entries");
         return nullptr;
     }
     return value;

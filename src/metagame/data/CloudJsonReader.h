@@ -10,11 +10,22 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kav::Metagame {
 
 class CloudJsonReader {
 public:
+    // Bounds of what a cloud copy may hold: a list longer than MAX_RECORDS or a text longer than
+    // MAX_TEXT_LENGTH makes the copy unreadable.
+    static constexpr std::size_t MAX_RECORDS = 1024;
+    static constexpr std::size_t MAX_TEXT_LENGTH = 256;
+
+    // True when id is one of known; else logs that the section's record of that id is dropped.
+    // Records of ids the game does not know would be written to the store and never cleared.
+    static bool IsKnown(const std::vector<std::string>& known, std::string_view id, std::string_view section,
+                        std::string_view what);
+
     // Records a problem unless json is an object.
     CloudJsonReader(const nlohmann::ordered_json& json, std::string path);
 

@@ -28,6 +28,15 @@ std::string RewardKey(const std::string& levelID, int32_t rewardIndex)
     return levelID + std::string(GameData::CHAPTER_REWARD_ADD) + std::to_string(rewardIndex);
 }
 
+bool IsKnownChapterRewardKey(const std::string& key)
+{
+    for (const std::string& levelID : PlayerCloudData::Catalogue().ChapterLevelIds)
+        for (int32_t reward = 0; reward < GameData::CHAPTER_REWARD_COUNT; ++reward)
+            if (key == RewardKey(levelID, reward))
+                return true;
+    return false;
+}
+
 } // namespace
 
 std::unique_ptr<GameData> GameData::CreateFresh() { return std::make_unique<GameData>(); }
@@ -259,7 +268,8 @@ std::unique_ptr<GameData> GameData::FromCloudJson(const nlohmann::ordered_json& 
             else if (section->BoosterTimesDatabase.count(booster.BoosterId) != 0)
                 element.Fail("BoosterId", "booster " + booster.BoosterId + " listed twice");
             reader.Adopt(element);
-            if (element.Ok())
+            if (element.Ok() &&
+                CloudJsonReader::IsKnown(PlayerCloudData::Catalogue().BoosterIds, booster.BoosterId, "gameData", "booster"))
                 section->Register(std::move(booster));
         }
     }
@@ -275,8 +285,14 @@ std::unique_ptr<GameData> GameData::FromCloudJson(const nlohmann::ordered_json& 
             const auto& reward = (*rewards)[i];
             if (!reward.is_string() || reward.get_ref<const std::string&>().empty())
                 reader.Fail("ClaimedChapterRewards[" + std::to_string(i) + "]", "expected a chapter reward key");
-            else
+            // The keys are written as preference keys: only the reward keys of known chapters
+            // may come in, or a copy could set any key of the store to 1.
+            else if (IsKnownChapterRewardKey(reward.get_ref<const std::string&>()))
                 section->AddChapterRewardToDatabase(reward.get_ref<const std::string&>());
+            else
+                Eng::Log::Warning("Cloud gameData data: unknown chapter reward key " +
+                                  reward.get_ref<const std::string&>().substr(0, CloudJsonReader::MAX_TEXT_LENGTH) +
+                                  " dropped");
         }
     }
     if (!reader.Ok()) {

@@ -205,7 +205,8 @@ std::unique_ptr<MonetizationData> MonetizationData::FromCloudJson(const nlohmann
             else if (section->FindCappedAd(cappedAd.Placement))
                 element.Fail("Placement", "placement " + cappedAd.Placement + " listed twice");
             reader.Adopt(element);
-            if (element.Ok())
+            if (element.Ok() && CloudJsonReader::IsKnown(PlayerCloudData::Catalogue().CappedAdPlacements,
+                                                         cappedAd.Placement, "monetization", "placement"))
                 section->Register(std::move(cappedAd));
         }
     }

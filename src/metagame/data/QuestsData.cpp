@@ -157,7 +157,8 @@ std::unique_ptr<QuestsData> QuestsData::FromCloudJson(const nlohmann::ordered_js
             else if (section->FindQuest(quest.ID))
                 element.Fail("ID", "quest " + quest.ID + " listed twice");
             reader.Adopt(element);
-            if (element.Ok())
+            if (element.Ok() &&
+                CloudJsonReader::IsKnown(PlayerCloudData::Catalogue().QuestIds, quest.ID, "quests", "quest"))
                 section->Register(std::move(quest));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "cards/BoostersSettings.h"
 #include "cards/CardSettings.h"
+#include "cloud/SaveBackup.h"
 #include "cloud/ServicesManager.h"
 #include "core/systems/Rounding.h"
 #include "core/systems/Saturating.h"
@@ -11,6 +12,8 @@
 #include "gameplay/run/GameplaySettings.h"
 #include "gameplay/towers/TowerStats.h"
 #include "kit/facade/KitReset.h"
+#include "kit/facade/Ravelkit.h"
+#include "kit/privacy/PrivacyHelper.h"
 #include "metagame/ab/KestrovaAbManager.h"
 #include "metagame/ads/KestrovaAdManager.h"
 #include "metagame/analytics/AnalyticsManager.h"
@@ -192,7 +195,7 @@ void PersistantData::OnDestroy()
     PlayerCloudData::ClearSlots();
     Analytics::AnalyticsManager::ClearRecorded();
     KestrovaAbManager::ResetForTests();
-    Cloud::ServicesManager::ResetStandIn();
+    Cloud::ServicesManager::ResetState();
     Privacy::SocialSdk::ResetStandIn();
     KitFacade::Reset();
     // The kit's services are static too; the next engine starts them afresh.
@@ -213,6 +216,8 @@ void PersistantData::InitializePersistantData()
 
     // 2. The registry owns its settings objects; the saved sections only need their identifiers.
     InstallSaveCatalogue();
+    // A backup named at start replaces the local sections before they load.
+    Cloud::SaveBackup::ApplyPendingRestore();
 
     // 3.
     m_TowerStats->ClearCallbacks();
@@ -297,6 +302,13 @@ Eng::Sequence PersistantData::SecondTick()
 {
     co_await Eng::WaitReal(SECOND_TICK_SECONDS);
     while (true) {
+        // The privacy flow is over once the kit's start-up has passed its consent page, or the
+        // consent is answered (or not asked for in this region).
+        if (!s_PrivacyInitialized &&
+            (Kestrova::Ravelkit::IsRunning() ||
+             (KestrovaHelper::PrivacyHelper::IsInitialised() &&
+              (!KestrovaHelper::PrivacyHelper::GdprApplicable() || KestrovaHelper::PrivacyHelper::GdprComplete()))))
+            SetPrivacyInitialized();
         s_OnSecondTick.Invoke();
         if (s_GameState == e_GameState::Menu) {
             ++CloudSaveSecondsCounter;
@@ -319,11 +331,16 @@ void PersistantData::InstallSaveCatalogue() const
         if (!blessing->Booster.ID.empty())
             catalogue.BoosterIds.push_back(blessing->Booster.ID);
     }
+    // The earlier level system keeps the saved state of the first three levels.
+    for (const Gameplay::OldLevelSettings& level : m_GameplaySettings->AllLevels) {
+        if (catalogue.OldLevels.size() == OldLevelSystemData::LEVEL_COUNT)
+            break;
+        catalogue.OldLevels.push_back({level.LevelID, level.AssetName});
+    }
     catalogue.DefaultAdCapTime = m_AdSettings.DefualtAdCapTime;
     catalogue.IsABModeValid = [](std::string_view mode) { return KestrovaAbManager::IsABModeValid(mode); };
     catalogue.QuestIds = m_QuestIds;
     catalogue.CardIds = m_CardSettings->GetCardIds();
-    // The earlier level system comes with its settings.
     PlayerCloudData::SetCatalogue(std::move(catalogue));
 }
 

@@ -26,6 +26,7 @@
 #include "ui/chapters/GUIChapterProgressInfo.h"
 #include "ui/chapters/GUIChapterSelectionView.h"
 #include "ui/chapters/GUILevelUnlockedPopup.h"
+#include "ui/cloud/GUISaveConflictPopup.h"
 #include "ui/core/GUICore.h"
 #include "ui/core/GUIFloatingText.h"
 #include "ui/core/GUIGroup.h"
@@ -38,6 +39,7 @@
 #include "ui/quests/GUIQuestCompletedPopup.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/store/GUIStoreView.h"
+#include "ui/settings/GUISettingsPopup.h"
 #include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/superspeed/GUISuperSpeedUnlockedPopup.h"
 #include "ui/cards/GUICardView.h"
@@ -158,6 +160,12 @@ void GUIMenuManager::SetLoadingBarPercentage(int32_t loadingProgress)
     AnimateLoadingBar(static_cast<float>(loadingProgress) / 100.0f);
 }
 
+void GUIMenuManager::UpdateSettingsCloudButton()
+{
+    if (GUISettingsPopup* settings = m_Widgets.SettingsPopup.Get())
+        settings->UpdateCloudButton();
+}
+
 void GUIMenuManager::InitializeGUIMenuManager()
 {
     StartUpTrace::Record("GUIMenuManager.InitializeGUIMenuManager");
@@ -220,6 +228,10 @@ void GUIMenuManager::InitializeGUIMenuManager()
         superSpeed->InitializeSuperSpeedPopup();
     if (GUISuperSpeedUnlockedPopup* superSpeedUnlocked = m_Widgets.SuperSpeedUnlockedPopup.Get())
         superSpeedUnlocked->InitializeSuperSpeedUnlockedPopup();
+    if (GUISettingsPopup* settings = m_Widgets.SettingsPopup.Get())
+        settings->InitializeSettingsPopup();
+    if (GUISaveConflictPopup* conflict = m_Widgets.SaveConflictPopup.Get())
+        conflict->InitializeSaveConflictPopup();
 
     // 7.
     if (GUIChapterProgressInfo* progress = m_Widgets.ChapterProgressInfo.Get()) {

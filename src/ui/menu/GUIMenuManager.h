@@ -71,6 +71,8 @@ class GUIQuestCompletedPopup;
 class GUIQuestsPopup;
 class GUIRewardPopup;
 class GUIStoreView;
+class GUISettingsPopup;
+class GUISaveConflictPopup;
 
 // The tabs in their left-to-right order, which decides the slide direction.
 enum class e_MenuViews : int32_t {
@@ -171,6 +173,8 @@ public:
         Eng::Ref<GUISuperSpeedPopup> SuperSpeedPopup;
         Eng::Ref<GUISuperSpeedUnlockedPopup> SuperSpeedUnlockedPopup;
         Eng::Ref<Cards::GUICardView> CardView;
+        Eng::Ref<GUISettingsPopup> SettingsPopup;
+        Eng::Ref<GUISaveConflictPopup> SaveConflictPopup;
         // By rarity: common, uncommon, rare, epic, legendary.
         std::array<Eng::Color, 5> RarityTextColors{};
         std::array<Eng::Color, 5> RarityBackgroundColors{};
@@ -195,7 +199,8 @@ public:
     // 0 to 100.
     void SetLoadingBarPercentage(int32_t loadingProgress);
     void InitializeGUIMenuManager();
-    void UpdateSettingsCloudButton() {}
+    // The settings popup shows its cloud button only while cloud saving is on.
+    void UpdateSettingsCloudButton();
     void ActivatePlayMenu();
 
     // Status bar and badges, refreshed by the currency listeners.

@@ -113,6 +113,12 @@ public:
         widgets.QuestsNewInfoText = quests.BadgeText;
         widgets.QuestsPopup = quests.Popup;
         widgets.QuestCompletedPopup = quests.CompletedPopup;
+        SettingsPopupParts settings =
+            BuildSettingsPopup(m_Engine, widgets.StatusBarGroup->GetGameObject(), popups.GetGameObject(),
+                               m_Layout.SettingsPopup);
+        widgets.SettingsPopup = settings.Popup;
+        widgets.SettingsButton = settings.OpenButton;
+        widgets.SaveConflictPopup = BuildSaveConflictPopup(m_Engine, popups.GetGameObject(), root, m_Layout.SaveConflictPopup);
 
         widgets.RarityTextColors = m_Layout.RarityTextColors;
         widgets.RarityBackgroundColors = m_Layout.RarityBackgroundColors;

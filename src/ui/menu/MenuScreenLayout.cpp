@@ -105,7 +105,11 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
     if (std::string error = LoadStoreViewLayout(contentDir, store); !error.empty())
         return error;
     layout.StoreView = std::move(store);
-    return Cards::LoadCardViewLayout(contentDir, layout.CardView);
+    if (std::string error = Cards::LoadCardViewLayout(contentDir, layout.CardView); !error.empty())
+        return error;
+    if (std::string error = LoadSettingsPopupLayout(contentDir, layout.SettingsPopup); !error.empty())
+        return error;
+    return LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup);
 }
 
 } // namespace Kav::Metagame::GUI

@@ -14,10 +14,12 @@
 #include "ui/store/StoreViewBuilder.h"
 #include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
+#include "ui/cloud/SaveConflictPopupBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
 #include "ui/quests/QuestsPopupBuilder.h"
 #include "ui/rewards/RewardPopupBuilder.h"
+#include "ui/settings/SettingsPopupBuilder.h"
 
 #include <array>
 #include <optional>
@@ -111,6 +113,8 @@ struct MenuScreenLayout {
     std::optional<StoreViewLayout> StoreView;
     // content/layouts/cards_view.json: the cards tab.
     Cards::CardViewLayout CardView;
+    SettingsPopupLayout SettingsPopup;
+    SaveConflictPopupLayout SaveConflictPopup;
 };
 
 // Every field required.

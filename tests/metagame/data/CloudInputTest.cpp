@@ -208,4 +208,66 @@ TEST_F(CloudInputTest, WholeNumbersAreReadWhateverTheirSpelling)
     }
 }
 
+// A cloud game section names the keys it claims rewards under, and SaveAllLocalData writes 1 under
+// each: only the reward keys of known chapters may come in.
+TEST_F(CloudInputTest, ClaimedRewardKeysOtherThanThoseOfKnownChaptersAreDropped)
+{
+    Store().SetInt("Music_1", 0);
+    Store().SetString("SaveGameHelperSaveGame", R"({"kept":true})");
+    const std::string copy = R"({"ClaimedChapterRewards":["Forest_Reward_2","Gold_1","Music_1",)"
+                             R"("SaveGameHelperSaveGame","Forest_Reward_3","Jungle_Reward_0","Desert_Reward_0"]})";
+    ASSERT_TRUE(PlayerCloudData::ReadCloudSection("gameData", copy));
+    EXPECT_EQ(PlayerCloudData::Game()->ClaimedChapterRewards,
+              (std::vector<std::string>{"Forest_Reward_2", "Desert_Reward_0"}));
+    EXPECT_TRUE(Log().Contains(Eng::e_LogLevel::Warning, "unknown chapter reward key Gold_1 dropped"));
+
+    PlayerCloudData::SaveAllLocalData();
+    EXPECT_EQ(Store().GetInt("Gold_1"), 500);
+    EXPECT_EQ(Store().GetInt("Music_1"), 0);
+    EXPECT_EQ(Store().GetString("SaveGameHelperSaveGame"), R"({"kept":true})");
+    EXPECT_FALSE(Store().HasKey("Forest_Reward_3"));
+    EXPECT_EQ(Store().GetInt("Forest_Reward_2"), 1);
+}
+
+struct UnknownRecordCase {
+    const char* Entry;
+    const char* Text;
+    const char* DroppedKey; // what the unknown record would have written
+};
+
+TEST_F(CloudInputTest, RecordsOfUnknownIdsAreDroppedAndWriteNoKeys)
+{
+    const UnknownRecordCase cases[] = {
+        {"cards", R"({"OwnedCards":[{"ID":"Thorns","Level":3},{"ID":"Meteor","Level":9}]})", "MeteorL_1"},
+        {"quests", R"({"AllQuests":[{"ID":"DailyKill","Progress":4},{"ID":"Bogus","Progress":9}]})", "BogusQCV_1"},
+        {"monetization", R"({"CappedAds":[{"Placement":"SuperSpeed","CapCount":1},{"Placement":"Evil","CapCount":2}]})",
+         "EvilCap"},
+        {"gameData", R"({"BoosterTimes":[{"BoosterId":"ExpBlessing"},{"BoosterId":"Nope"}]})", "NopeBT_1"},
+    };
+    for (const UnknownRecordCase& c : cases) {
+        SCOPED_TRACE(c.Entry);
+        ASSERT_TRUE(PlayerCloudData::ReadCloudSection(c.Entry, c.Text));
+        EXPECT_TRUE(Log().Contains(Eng::e_LogLevel::Warning, "dropped"));
+    }
+    EXPECT_NE(PlayerCloudData::Cards()->FindCard("Thorns"), nullptr);
+    EXPECT_EQ(PlayerCloudData::Cards()->FindCard("Meteor"), nullptr);
+    EXPECT_EQ(PlayerCloudData::Quests()->FindQuest("Bogus"), nullptr);
+    EXPECT_EQ(PlayerCloudData::Monetization()->FindCappedAd("Evil"), nullptr);
+    PlayerCloudData::SaveAllLocalData();
+    for (const UnknownRecordCase& c : cases)
+        EXPECT_FALSE(Store().HasKey(c.DroppedKey)) << c.DroppedKey;
+}
+
+TEST_F(CloudInputTest, OversizeListsAndTextsMakeTheCopyUnreadable)
+{
+    nlohmann::json rewards = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i)
+        rewards.push_back("Forest_Reward_0");
+    EXPECT_FALSE(PlayerCloudData::ReadCloudSection("gameData", nlohmann::json{{"ClaimedChapterRewards", rewards}}.dump()));
+    EXPECT_FALSE(
+        PlayerCloudData::ReadCloudSection("gameData", nlohmann::json{{"ABMode", std::string(10000, 'x')}}.dump()));
+    EXPECT_FALSE(PlayerCloudData::ReadCloudSection(CARDS, R"({"OwnedCards":[{"ID":"Thorns","Level":99999999}]})"));
+    EXPECT_TRUE(PlayerCloudData::Cards()->OwnedCards.empty()) << "a fresh section instead";
+}
+
 } // namespace

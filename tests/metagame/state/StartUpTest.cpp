@@ -2,7 +2,9 @@
 // tutorial phase, the waits on the awaited services, and the round trip menu -> run -> menu through
 // the real scene builders with the registry surviving.
 
+#include "cloud/ScriptedCloudService.h"
 #include "cloud/ServicesManager.h"
+#include "metagame/ab/KestrovaAbManager.h"
 #include "engine/Engine.h"
 #include "gameplay/run/GameplayManager.h"
 #include "metagame/currencies/PlayerData.h"
@@ -21,6 +23,7 @@
 namespace {
 
 using Kav::Metagame::e_GameState;
+using Kav::Metagame::KestrovaAbManager;
 using Kav::Metagame::KitFacade;
 using Kav::Metagame::MetagameManager;
 using Kav::Metagame::PersistantData;
@@ -124,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(TutorialPhases, LaunchTest,
 TEST_F(StartUpTest, StartUpWaitsAsLongAsTheAwaitedServicesTake)
 {
     SocialSdk::SetHoldAnswers(true);
-    ServicesManager::SetHoldTasks(true);
+    auto service = std::make_shared<KavTest::ScriptedCloudService>();
+    service->Hold = true;
+    ServicesManager::Configure(service, std::make_shared<KavTest::ScriptedGamesService>(), {});
+    KestrovaAbManager::SetAbState(KestrovaAbManager::e_ABState::CloudSave);
     SaveTutorialPhase(TUTORIAL_FINISHED);
     Launch();
 
@@ -137,12 +143,20 @@ TEST_F(StartUpTest, StartUpWaitsAsLongAsTheAwaitedServicesTake)
     Advance(5.0);
     EXPECT_EQ(MenuScreen()->LoadingBarPercentage(), 70) << "waits for the cloud services";
 
-    ServicesManager::CompleteHeldTasks();
+    service->Release();
     Advance(5.0);
     EXPECT_EQ(MenuScreen()->LoadingBarPercentage(), 90) << "waits for the sign-in";
     EXPECT_FALSE(Metagame()->IsInitialized());
 
-    ServicesManager::CompleteHeldTasks();
+    // The sign-in, then the conflict check's load of the cloud's game section.
+    for (int answer = 0; answer < 2; ++answer) {
+        ASSERT_EQ(service->HeldCount(), 1u);
+        service->Release();
+        Advance(1.0);
+        if (answer == 0) {
+            EXPECT_FALSE(Metagame()->IsInitialized()) << "the conflict check is awaited too";
+        }
+    }
     Advance(MENU_READY_SECONDS);
     EXPECT_EQ(MenuScreen()->LoadingBarPercentage(), 100);
     EXPECT_TRUE(Metagame()->IsInitialized());

@@ -1,0 +1,92 @@
+#include "cloud/DeviceIdentity.h"
+
+#include "engine/Log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace Kav::Metagame::Cloud {
+
+namespace {
+
+bool IsSecretText(const std::string& text)
+{
+    if (text.size() != DeviceIdentity::SECRET_BYTES * 2)
+        return false;
+    for (char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}
+
+std::string NewSecret()
+{
+    // std::random_device reads the system's entropy source on this platform.
+    std::random_device device;
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string secret;
+    for (std::size_t i = 0; i < DeviceIdentity::SECRET_BYTES; ++i) {
+        const unsigned byte = device() & 0xffu;
+        secret += HEX[byte >> 4];
+        secret += HEX[byte & 0xfu];
+    }
+    return secret;
+}
+
+} // namespace
+
+DeviceIdentity::DeviceIdentity(std::filesystem::path dataDirectory) : m_File(std::move(dataDirectory) / FILE_NAME) {}
+
+std::string DeviceIdentity::LoadOrCreate(const std::filesystem::path& file, std::string& error)
+{
+    error.clear();
+    {
+        std::ifstream in(file);
+        if (in) {
+            std::string text;
+            std::getline(in, text);
+            if (IsSecretText(text))
+                return text;
+            error = "the device identity file " + file.string() + " is damaged";
+            return {};
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    // Created with the owner's rights only, and never over an existing file.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        error = "the device identity file " + file.string() + " cannot be created: " + std::strerror(errno);
+        return {};
+    }
+    const std::string secret = NewSecret();
+    const std::string line = secret + "\n";
+    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written) {
+        ::unlink(file.c_str());
+        error = "the device identity file " + file.string() + " cannot be written";
+        return {};
+    }
+    return secret;
+}
+
+Eng::Task<bool> DeviceIdentity::AuthenticateAsync()
+{
+    if (m_Secret.empty()) {
+        std::string error;
+        m_Secret = LoadOrCreate(m_File, error);
+        if (m_Secret.empty())
+            Eng::Log::Error("Device sign-in failed: " + error);
+    }
+    return Eng::Task<bool>::FromResult(!m_Secret.empty());
+}
+
+} // namespace Kav::Metagame::Cloud
