@@ -112,7 +112,7 @@ DesktopGame::DesktopGame(const GameContent& content, Platform::IPreferenceStore&
     m_Engine = std::make_unique<Eng::Engine>(config);
     m_Engine->RegisterScene(Metagame::MENU_SCENE_INDEX, [this](Eng::Engine& engine) {
         Metagame::BuildMenuScene(engine, m_Content.Run, nullptr, &m_Content.Audio, &m_Content.MenuScreen,
-                                 &m_Content.Core);
+                                 &m_Content.Core, &m_Content.Items);
     });
     m_Engine->RegisterScene(Gameplay::RUN_SCENE_INDEX, [this](Eng::Engine& engine) {
         Gameplay::BuildRunScene(engine, m_Content.Run, &m_Content.Audio);

@@ -10,6 +10,7 @@
 #include "app/host/HostStartUp.h"
 
 #include "engine/DataDirectory.h"
+#include "metagame/state/PersistantData.h"
 
 #include <chrono>
 #include <iostream>
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     std::unique_ptr<Platform::IPreferenceStore> save = Kav::App::OpenPlayerSave(dataDir, error);
     if (!save)
         return Fail(error);
+    Kav::App::UseDataDirectory(dataDir);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Interactive);
     if (std::string cloudError = Kav::App::ApplyCloudOptions(options, dataDir, *save); !cloudError.empty())

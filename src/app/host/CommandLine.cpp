@@ -12,13 +12,18 @@ namespace Kav::App {
 std::vector<OptionSpec> DeveloperOptions()
 {
     return {{UNLOCK_PERKS_OPTION, "",
-             "developer switch: offer the perk choice after every boss (off in the shipped game)"}};
+             "developer switch: offer the perk choice after every boss (off in the shipped game)"},
+            {UNLOCK_EQUIPMENT_OPTION, "",
+             "developer switch: the equipment tab and the inventory file of the data directory (off in the "
+             "shipped game)"}};
 }
 
 void ApplyDeveloperOptions(const CommandLine& options)
 {
     if (options.Has(UNLOCK_PERKS_OPTION))
         Metagame::PersistantData::PerksUnlocked = true;
+    if (options.Has(UNLOCK_EQUIPMENT_OPTION))
+        Metagame::PersistantData::EquipmentUnlocked = true;
 }
 
 const OptionSpec* CommandLine::Find(std::string_view name) const

@@ -19,9 +19,12 @@ struct OptionSpec {
 
 // Developer switches that both hosts take (the options' declarations and what they turn on).
 inline constexpr const char* UNLOCK_PERKS_OPTION = "unlock-perks";
+inline constexpr const char* UNLOCK_EQUIPMENT_OPTION = "unlock-equipment";
 std::vector<OptionSpec> DeveloperOptions();
 // Turns the given switches on for this process: --unlock-perks sets PersistantData::PerksUnlocked,
-// so that every boss offers the perk choice. Call after Parse and before the engine starts.
+// so that every boss offers the perk choice; --unlock-equipment sets
+// PersistantData::EquipmentUnlocked, so that the menu loads the inventory and opens the equipment
+// tab. Call after Parse and before the engine starts.
 void ApplyDeveloperOptions(const class CommandLine& options);
 
 class CommandLine {

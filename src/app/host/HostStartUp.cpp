@@ -9,6 +9,7 @@
 #include "engine/SqlitePreferenceStore.h"
 #include "kit/privacy/PrivacyScreenTemplate.h"
 #include "kit/rate/RatePopupTemplate.h"
+#include "metagame/data/SaveSystem.h"
 
 #include <locale>
 
@@ -43,6 +44,10 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
         return error;
 
     if (std::string error = Metagame::GUI::LoadMenuScreenLayout(contentDir, content.MenuScreen); !error.empty())
+        return error;
+
+    if (std::string error = Eng::LoadContentFileInto(contentDir, Metagame::Items::ITEMS_FILE, content.Items);
+        !error.empty())
         return error;
 
     if (std::string error = Eng::LoadContentFileInto(contentDir, Kestrova::KESTROVA_CONFIGURATION_FILE, content.Kit);
@@ -82,6 +87,8 @@ std::unique_ptr<Platform::IPreferenceStore> OpenPlayerSave(const std::filesystem
         return nullptr;
     return Eng::SqlitePreferenceStore::Open(file, error);
 }
+
+void UseDataDirectory(const std::filesystem::path& dataDir) { Metagame::SaveSystem::SetDataDirectory(dataDir); }
 
 void ApplyDeviceNumberLocale()
 {

@@ -7,6 +7,7 @@
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/run/RunContent.h"
 #include "kit/facade/KestrovaConfiguration.h"
+#include "metagame/equipment/ItemSettings.h"
 #include "platform/PreferenceStore.h"
 #include "ui/menu/MenuScreenLayout.h"
 
@@ -33,6 +34,8 @@ struct GameContent {
     Kestrova::KestrovaConfiguration Kit;
     // content/layouts/menu_screen.json: the menu's Play screen (BuildMenuScene's screen).
     Metagame::GUI::MenuScreenLayout MenuScreen;
+    // content/items.json: the equipment's item kinds (used with --unlock-equipment only).
+    Metagame::Items::ItemSettings Items;
 };
 
 // Empty on success, else the one error line. Files of a folder other than the shipped content are
@@ -44,6 +47,9 @@ std::string LoadGameContent(const std::filesystem::path& contentDir, GameContent
 // process (one process per save); nullptr with error set when it cannot be opened, is read-only,
 // or another process has it.
 std::unique_ptr<Platform::IPreferenceStore> OpenPlayerSave(const std::filesystem::path& dataDir, std::string& error);
+
+// The folder of the game's whole-object files (the inventory), beside the preference store.
+void UseDataDirectory(const std::filesystem::path& dataDir);
 
 // The device's decimal and group separators, from the environment's locale, for number labels.
 void ApplyDeviceNumberLocale();

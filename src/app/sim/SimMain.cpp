@@ -17,6 +17,7 @@
 #include "engine/DataDirectory.h"
 #include "engine/Engine.h"
 #include "engine/MemoryPreferenceStore.h"
+#include "metagame/state/PersistantData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -314,6 +315,8 @@ int main(int argc, char** argv)
         if (!save)
             return Fail(error);
     }
+    if (!dataDir.empty())
+        Kav::App::UseDataDirectory(dataDir);
     Kav::App::ApplyDeviceNumberLocale();
     Kav::App::ConnectKitServices(content, contentDir, dataDir, Kav::App::e_KitHostMode::Headless);
     if (std::string error = Kav::App::ApplyCloudOptions(options, dataDir, *save); !error.empty())

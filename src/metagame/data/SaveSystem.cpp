@@ -5,6 +5,7 @@
 #include "engine/Services.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -217,10 +218,20 @@ bool SaveSystem::SaveData(std::string_view fileName, std::string_view bytes)
 
 std::optional<std::string> SaveSystem::LoadData(std::string_view fileName)
 {
+    return LoadData(fileName, SIZE_MAX);
+}
+
+std::optional<std::string> SaveSystem::LoadData(std::string_view fileName, std::size_t maxBytes)
+{
     const std::filesystem::path path = GetPath(fileName);
     std::error_code failure;
     if (!std::filesystem::is_regular_file(path, failure)) {
         Eng::Log::Warning(path.string() + " not found!");
+        return std::nullopt;
+    }
+    if (const std::uintmax_t size = std::filesystem::file_size(path, failure); !failure && size > maxBytes) {
+        Eng::Log::Error(path.string() + ": " + std::to_string(size) + " bytes, more than the " +
+                        std::to_string(maxBytes) + " bytes such a file may have");
         return std::nullopt;
     }
     std::ifstream file(path, std::ios::binary);
@@ -232,6 +243,11 @@ std::optional<std::string> SaveSystem::LoadData(std::string_view fileName)
         return std::nullopt;
     }
     return bytes;
+}
+
+void SaveSystem::ReportUnreadable(std::string_view fileName, const std::string& error)
+{
+    Eng::Log::Error(GetPath(fileName).string() + ": cannot be read: " + error);
 }
 
 bool SaveSystem::FileExists(std::string_view fileName)

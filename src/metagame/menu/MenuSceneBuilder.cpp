@@ -9,6 +9,7 @@
 #include "metagame/cameras/CameraManager.h"
 #include "metagame/cameras/MenuCameraBuilder.h"
 #include "metagame/cameras/MenuCameraSettings.h"
+#include "metagame/equipment/ItemSettings.h"
 #include "metagame/menu/MenuSceneManager.h"
 #include "metagame/shop/MonetizationManager.h"
 #include "metagame/state/MetagameManager.h"
@@ -40,7 +41,8 @@ Eng::Ref<MenuSceneManager> BuildBook(Eng::Engine& engine)
 } // namespace
 
 void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, const MenuCameraSettings* cameras,
-                    const Audio::AudioClips* audio, const GUI::MenuScreenLayout* screen, const Core::CoreSettings* core)
+                    const Audio::AudioClips* audio, const GUI::MenuScreenLayout* screen, const Core::CoreSettings* core,
+                    const Items::ItemSettings* items)
 {
     // First, so that its Awake publishes (or keeps) the registry before the start-up reads it.
     auto* registry = engine.CreateGameObject("PersistantData")
@@ -48,6 +50,8 @@ void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content, co
                                                         content.Progression);
     registry->SetContent(content.Ads, content.Cards);
     registry->SetQuestContent(content.Quests);
+    if (items)
+        registry->SetItemSettings(*items);
     registry->SetEconomyContent(content.Economy);
     engine.CreateGameObject("AudioManager")->AddComponent<Audio::AudioManager>(audio, false);
     engine.CreateGameObject("SwipeSystem")

@@ -20,6 +20,9 @@ struct RunContent;
 namespace Kav::Metagame::GUI {
 struct MenuScreenLayout;
 }
+namespace Kav::Metagame::Items {
+class ItemSettings;
+}
 
 namespace Kav::Metagame {
 
@@ -31,9 +34,11 @@ inline constexpr int MENU_SCENE_INDEX = 0;
 // which both scenes share. Without camera settings the cameras stand at their defaults; without
 // audio the menu is silent; without a screen layout (read only during the call) the menu screen
 // keeps its read-outs only, without widgets (the upgrade panel comes from content.UpgradePanel);
-// without core settings the swipe detector takes its defaults.
+// without core settings the swipe detector takes its defaults; without items the equipment has no
+// item kinds (it runs only with PersistantData::EquipmentUnlocked on).
 void BuildMenuScene(Eng::Engine& engine, const Gameplay::RunContent& content,
                     const MenuCameraSettings* cameras = nullptr, const Audio::AudioClips* audio = nullptr,
-                    const GUI::MenuScreenLayout* screen = nullptr, const Core::CoreSettings* core = nullptr);
+                    const GUI::MenuScreenLayout* screen = nullptr, const Core::CoreSettings* core = nullptr,
+                    const Items::ItemSettings* items = nullptr);
 
 } // namespace Kav::Metagame

@@ -21,6 +21,7 @@
 #include "metagame/data/GameData.h"
 #include "metagame/data/PlayerCloudData.h"
 #include "metagame/data/PlayerDataCatalogue.h"
+#include "metagame/equipment/ItemSettings.h"
 #include "metagame/notifications/NotificationsManager.h"
 #include "metagame/privacy/PrivacyManager.h"
 #include "metagame/privacy/SocialSdk.h"
@@ -60,7 +61,8 @@ PersistantData::PersistantData(const Towers::TowerStats& towerStats,
       m_SettingsManager(std::make_unique<Metagame::SettingsManager>()),
       m_NotificationsManager(std::make_unique<Metagame::NotificationsManager>()),
       m_PlayerData(std::make_unique<Metagame::PlayerData>()),
-      m_PrivacyManager(std::make_unique<Privacy::PrivacyManager>())
+      m_PrivacyManager(std::make_unique<Privacy::PrivacyManager>()),
+      m_ItemSettings(std::make_unique<Items::ItemSettings>())
 {
 }
 
@@ -70,6 +72,17 @@ void PersistantData::SetQuestContent(const Quests::QuestContent& content)
 {
     m_QuestSettings = std::make_unique<Quests::QuestSettings>(content);
     m_QuestIds = content.QuestIds();
+}
+
+void PersistantData::SetItemSettings(const Items::ItemSettings& content)
+{
+    m_ItemSettings = std::make_unique<Items::ItemSettings>(content);
+}
+
+Items::ItemSettings& PersistantData::GetItemSettings()
+{
+    assert(Instance && "PersistantData::GetItemSettings without a registry");
+    return *Instance->m_ItemSettings;
 }
 
 void PersistantData::SetEconomyContent(const Shop::EconomyContent& economy)
@@ -205,8 +218,18 @@ void PersistantData::OnDestroy()
 
 void PersistantData::OnApplicationFocus(bool focused)
 {
-    if (!focused)
+    if (!focused) {
         SaveGameTime();
+        if (EquipmentUnlocked)
+            m_ItemSettings->SaveInventoryItems();
+    }
+}
+
+void PersistantData::OnApplicationQuit()
+{
+    // A window closed without losing focus first keeps the last equip too.
+    if (Instance == this && EquipmentUnlocked)
+        m_ItemSettings->SaveInventoryItems();
 }
 
 void PersistantData::InitializePersistantData()
@@ -247,10 +270,11 @@ void PersistantData::InitializePersistantData()
     m_BoosterSettings->InitializeBoosterSettings();
     m_NotificationsManager->InitializeNotificationsManager();
 
-    // 7. Back in the menu after a run: what the run changed goes to the cloud. The item settings
-    // join here with the equipment, behind EquipmentUnlocked.
+    // 7. Back in the menu after a run: what the run changed goes to the cloud.
     if (s_GameState == e_GameState::Menu && !s_FirstStart)
         Cloud::ServicesManager::PushDataToCloud();
+    if (s_GameState == e_GameState::Menu && EquipmentUnlocked)
+        m_ItemSettings->InitializeItemSettings();
 
     // 8.
     Metagame::GUI::GUIPopupWindow::ResetOpenedPopups();
@@ -270,7 +294,8 @@ void PersistantData::InitializePersistantDataLate()
     StartUpTrace::Record("TowerStats.InitializeCallbacks");
     m_TowerStats->InitializeCallbacks();
     m_PlayerData->InitializePlayerDataCallbacks();
-    // The inventory loads here with the equipment, in the menu and behind EquipmentUnlocked.
+    if (s_GameState == e_GameState::Menu && EquipmentUnlocked)
+        m_ItemSettings->LoadInventoryItems();
 }
 
 void PersistantData::RegisterOnSecondTick(const Eng::Delegate<>& action) { s_OnSecondTick.Add(action); }

@@ -44,6 +44,9 @@ struct CardsContent;
 namespace Kav::Metagame::Privacy {
 class PrivacyManager;
 }
+namespace Kav::Metagame::Items {
+class ItemSettings;
+}
 namespace Kav::Metagame::Shop {
 struct EconomyContent;
 class ShopSettings;
@@ -101,6 +104,9 @@ public:
     void SetAdSettings(const Metagame::AdSettings& adSettings) { m_AdSettings = adSettings; }
     // The quests of the content (content/quests.json); before the scene's start-up.
     void SetQuestContent(const Quests::QuestContent& content);
+    // The equipment (content/items.json), used only while EquipmentUnlocked is on.
+    static Items::ItemSettings& GetItemSettings();
+    void SetItemSettings(const Items::ItemSettings& content);
     // The shop, the free rewards and the blessings (content/shop.json), copied; without it the shop
     // is empty and the blessings have no boosters.
     void SetEconomyContent(const Shop::EconomyContent& economy);
@@ -133,6 +139,7 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
 
 private:
     Eng::Sequence SecondTick();
@@ -158,6 +165,7 @@ private:
     std::unique_ptr<Metagame::NotificationsManager> m_NotificationsManager;
     std::unique_ptr<Metagame::PlayerData> m_PlayerData;
     std::unique_ptr<Privacy::PrivacyManager> m_PrivacyManager;
+    std::unique_ptr<Items::ItemSettings> m_ItemSettings;
     Metagame::AdSettings m_AdSettings;
     Eng::SequenceHandle m_SecondTick;
 };

@@ -33,6 +33,7 @@
 #include "ui/core/GUIHorizontalScrollRect.h"
 #include "ui/core/GUIPopupWindow.h"
 #include "ui/core/GUIScreenTransition.h"
+#include "ui/equipment/GUIEquipmentView.h"
 #include "ui/menu/GUIMenuPanelButton.h"
 #include "metagame/quests/QuestSettings.h"
 #include "ui/quests/GUIQuestsPopup.h"
@@ -191,6 +192,7 @@ void GUIMenuManager::InitializeGUIMenuManager()
     QuestCompletedPopup = m_Widgets.QuestCompletedPopup.Get();
     ChapterSelectionView = m_Widgets.ChapterSelectionView.Get();
     SuperSpeedPopup = m_Widgets.SuperSpeedPopup.Get();
+    EquipmentView = PersistantData::EquipmentUnlocked ? m_Widgets.EquipmentView.Get() : nullptr;
     GUIPopupWindow::SetTransferPopupHook([screen = Eng::Ref<GUIMenuManager>(this)](GUIPopupWindow& popup) {
         if (GUIMenuManager* live = screen.Get())
             live->TransferPopup(popup);
@@ -202,6 +204,9 @@ void GUIMenuManager::InitializeGUIMenuManager()
         upgrades->InitializeGUIUpgradesView();
     if (GUIChapterSelectionView* chapters = m_Widgets.ChapterSelectionView.Get())
         chapters->InitializeChapterSelectionView();
+    // Before the registry's second half loads the inventory into it.
+    if (GUIEquipmentView* equipment = EquipmentView)
+        equipment->InitializeEquipmentView();
     StoreView = m_Widgets.StoreView.Get();
     if (StoreView && registry)
         StoreView->InitializeStoreView();
@@ -827,6 +832,7 @@ void GUIMenuManager::OnDestroy()
         StoreView = nullptr;
         ChapterSelectionView = nullptr;
         SuperSpeedPopup = nullptr;
+        EquipmentView = nullptr;
     }
 }
 

@@ -63,6 +63,7 @@ class GUICardView;
 namespace Kav::Metagame::GUI {
 
 class GUIChapterProgressInfo;
+class GUIEquipmentView;
 class GUIChapterSelectionView;
 class GUILevelUnlockedPopup;
 class GUIMenuPanelButton;
@@ -172,6 +173,8 @@ public:
         Eng::Ref<GUILevelUnlockedPopup> LevelUnlockedPopup;
         Eng::Ref<GUISuperSpeedPopup> SuperSpeedPopup;
         Eng::Ref<GUISuperSpeedUnlockedPopup> SuperSpeedUnlockedPopup;
+        // Only with the equipment switch on.
+        Eng::Ref<GUIEquipmentView> EquipmentView;
         Eng::Ref<Cards::GUICardView> CardView;
         Eng::Ref<GUISettingsPopup> SettingsPopup;
         Eng::Ref<GUISaveConflictPopup> SaveConflictPopup;
@@ -193,6 +196,7 @@ public:
     static inline GUIStoreView* StoreView = nullptr;
     static inline GUIChapterSelectionView* ChapterSelectionView = nullptr;
     static inline GUISuperSpeedPopup* SuperSpeedPopup = nullptr;
+    static inline GUIEquipmentView* EquipmentView = nullptr;
 
     // The start-up's calls, in their order.
     void ShowInitialLoadingBar();

@@ -24,6 +24,9 @@
 #include "ui/menu/GUIMenuManager.h"
 #include "ui/menu/GUIMenuPanelButton.h"
 #include "ui/menu/MenuScreenLayout.h"
+#include "metagame/state/PersistantData.h"
+#include "ui/equipment/EquipmentViewBuilder.h"
+#include "ui/equipment/GUIEquipmentView.h"
 #include "ui/rewards/GUIRewardPopup.h"
 #include "ui/rewards/RewardPopupBuilder.h"
 #include "ui/store/GUIStoreView.h"
@@ -119,6 +122,13 @@ public:
         widgets.SettingsPopup = settings.Popup;
         widgets.SettingsButton = settings.OpenButton;
         widgets.SaveConflictPopup = BuildSaveConflictPopup(m_Engine, popups.GetGameObject(), root, m_Layout.SaveConflictPopup);
+
+        // The equipment tab keeps its locked words unless the switch is on.
+        Eng::GameObject& equipment = widgets.ViewGroups[Index(e_MenuViews::Locked)]->GetGameObject();
+        if (PersistantData::EquipmentUnlocked)
+            widgets.EquipmentView = BuildEquipmentView(m_Engine, equipment, popups.GetGameObject(), m_Layout.EquipmentView);
+        else
+            MessageView(equipment, m_Layout.Equipment);
 
         widgets.RarityTextColors = m_Layout.RarityTextColors;
         widgets.RarityBackgroundColors = m_Layout.RarityBackgroundColors;
@@ -229,7 +239,6 @@ private:
             widgets.StoreKeysText = &Text(store, "Keys", m_Layout.StoreKeys);
             widgets.StoreSuperSpeedText = &Text(store, "SuperSpeed", m_Layout.StoreSuperSpeed);
         }
-        MessageView(*objects[Index(e_MenuViews::Locked)], m_Layout.Equipment);
 
         BuildPlayView(*objects[Index(e_MenuViews::Play)], widgets);
         if (m_UpgradePanel)

@@ -109,7 +109,9 @@ std::string LoadMenuScreenLayout(const std::filesystem::path& contentDir, MenuSc
         return error;
     if (std::string error = LoadSettingsPopupLayout(contentDir, layout.SettingsPopup); !error.empty())
         return error;
-    return LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup);
+    if (std::string error = LoadSaveConflictPopupLayout(contentDir, layout.SaveConflictPopup); !error.empty())
+        return error;
+    return LoadEquipmentViewLayout(contentDir, layout.EquipmentView);
 }
 
 } // namespace Kav::Metagame::GUI

@@ -15,6 +15,7 @@
 #include "ui/cards/CardViewLayout.h"
 #include "ui/chapters/ChapterViewsBuilder.h"
 #include "ui/cloud/SaveConflictPopupBuilder.h"
+#include "ui/equipment/EquipmentViewBuilder.h"
 #include "ui/gameplay/GameplayHudLayout.h"
 #include "ui/layout/WidgetLayout.h"
 #include "ui/quests/QuestsPopupBuilder.h"
@@ -109,6 +110,8 @@ struct MenuScreenLayout {
     RewardPopupLayout RewardPopup;
     ChapterViewsLayout ChapterViews;
     QuestsPopupLayout QuestsPopup;
+    // layouts/equipment_view.json: built only with the equipment switch on.
+    EquipmentViewLayout EquipmentView;
     // content/layouts/store_view.json: the store tab; without it the store shows its words only.
     std::optional<StoreViewLayout> StoreView;
     // content/layouts/cards_view.json: the cards tab.
