@@ -65,14 +65,17 @@ TEST_F(ShippedArtTest, EveryNamedPictureExistsAndIsReadAtTheAtlasSizes)
 TEST_F(ShippedArtTest, EveryEnemyKindAndEverySceneryOfTheGameHasItsPictures)
 {
     ASSERT_EQ(s_Error, "");
-    for (const auto& kind : ReadJson(CONTENT / "enemies.json").at("Enemies")) {
+    // Kept in locals: a range over a member of a temporary would outlive the temporary.
+    const nlohmann::json enemies = ReadJson(CONTENT / "enemies.json");
+    for (const auto& kind : enemies.at("Enemies")) {
         const std::string name = kind.at("Name");
         const EnemyArt* art = s_Catalog.Enemy(name);
         ASSERT_NE(art, nullptr) << name;
         // Air and ground kinds are told apart on the field.
         EXPECT_EQ(art->Flying, kind.at("MovementType") == "Air") << name;
     }
-    for (const auto& environment : ReadJson(CONTENT / "environments.json").at("Environments")) {
+    const nlohmann::json environments = ReadJson(CONTENT / "environments.json");
+    for (const auto& environment : environments.at("Environments")) {
         const std::string name = environment.at("Name");
         const SceneryArt* scenery = s_Catalog.Scenery(name);
         ASSERT_NE(scenery, nullptr) << name;
@@ -83,7 +86,8 @@ TEST_F(ShippedArtTest, EveryEnemyKindAndEverySceneryOfTheGameHasItsPictures)
         EXPECT_EQ(scenery->Tile != NO_PICTURE, environment.at("Kind") == "Moving") << name;
     }
     // The chapters' icons on the level strip and in the book.
-    for (const auto& chapter : ReadJson(CONTENT / "chapters.json").at("Chapters"))
+    const nlohmann::json chapters = ReadJson(CONTENT / "chapters.json");
+    for (const auto& chapter : chapters.at("Chapters"))
         EXPECT_NE(s_Catalog.SpritePicture(chapter.at("LevelIcon").get<std::string>()), NO_PICTURE) << chapter.at("LevelIcon");
 }
 
