@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace DesktopTest {
@@ -90,6 +91,65 @@ TEST_F(ShippedArtTest, EveryEnemyKindAndEverySceneryOfTheGameHasItsPictures)
         EXPECT_NE(s_Catalog.SpritePicture(chapter.at("LevelIcon").get<std::string>()), NO_PICTURE) << chapter.at("LevelIcon");
 }
 
+// Sprite names of a layout: the values of keys naming a sprite ("Sprite", "DefaultButtonSprite")
+// and of maps of sprites ("Sprites", "ChestSprites").
+void CollectSprites(const nlohmann::json& node, bool inSpriteMap, std::set<std::string>& into)
+{
+    if (node.is_object()) {
+        for (const auto& [key, value] : node.items()) {
+            if (value.is_string() && (inSpriteMap || key.find("Sprite") != std::string::npos))
+                into.insert(value.get<std::string>());
+            else
+                CollectSprites(value, key.ends_with("Sprites"), into);
+        }
+    } else if (node.is_array()) {
+        for (const auto& value : node)
+            CollectSprites(value, inSpriteMap, into);
+    }
+}
+
+TEST_F(ShippedArtTest, EverySpriteOfTheScreensAndOfTheContentsIconsHasAPicture)
+{
+    ASSERT_EQ(s_Error, "");
+    std::set<std::string> sprites;
+    for (const auto& file : fs::directory_iterator(CONTENT / "layouts"))
+        if (file.path().extension() == ".json")
+            CollectSprites(ReadJson(file.path()), false, sprites);
+    // Cards', perks', quests' and the store's icons are named by their content.
+    std::function<void(const nlohmann::json&)> icons = [&](const nlohmann::json& node) {
+        if (node.is_object()) {
+            for (const auto& [key, value] : node.items())
+                if (key == "Icon" && value.is_string())
+                    sprites.insert(value.get<std::string>());
+                else
+                    icons(value);
+        } else if (node.is_array()) {
+            for (const auto& value : node)
+                icons(value);
+        }
+    };
+    for (const auto& file : fs::directory_iterator(CONTENT))
+        if (file.path().extension() == ".json")
+            icons(ReadJson(file.path()));
+    sprites.erase("");
+    ASSERT_GT(sprites.size(), 50u);
+    for (const std::string& sprite : sprites)
+        EXPECT_NE(s_Catalog.SpritePicture(sprite), NO_PICTURE) << sprite;
+}
+
+TEST_F(ShippedArtTest, PanelsAndButtonsAreSlicedAndIconsAreNot)
+{
+    ASSERT_EQ(s_Error, "");
+    const auto sliced = [&](std::string_view sprite) {
+        const PictureId id = s_Catalog.SpritePicture(sprite);
+        return id != NO_PICTURE && s_Catalog.Pictures[static_cast<std::size_t>(id)].Sliced;
+    };
+    for (const char* panel : {"PopupWindow", "GreenButton", "QuestRow", "CardBarFill", "White"})
+        EXPECT_TRUE(sliced(panel)) << panel;
+    for (const char* icon : {"GoldIcon", "CardBomb", "QuestKillIcon", "CloseButton"})
+        EXPECT_FALSE(sliced(icon)) << icon;
+}
+
 // One fault made in a copy of the art folder, and the line it must give.
 struct BrokenArtCase {
     const char* Name;
@@ -148,6 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
                           EditCatalog(art, [](nlohmann::json& r) { r["Sceneries"]["Meadow"]["Ground"] = {1, 2}; });
                       },
                       "art/art.json: Sceneries.Meadow.Ground: expected an array of three"},
+        BrokenArtCase{"SliceOverHalf",
+                      [](const fs::path& art) {
+                          EditCatalog(art, [](nlohmann::json& r) {
+                              r["Sprites"]["PopupWindow"] = {{"File", "panel_dark.svg"}, {"Slice", 0.5}};
+                          });
+                      },
+                      "art/art.json: Sprites.PopupWindow.Slice: expected a number from 0 to less than 0.5"},
         BrokenArtCase{"NotJson", [](const fs::path& art) { Write(art / "art.json", "{ \"Sprites\": "); },
                       "art/art.json: not valid JSON"}),
     [](const ::testing::TestParamInfo<BrokenArtCase>& info) { return info.param.Name; });

@@ -17,6 +17,7 @@ using Json = nlohmann::json;
 
 constexpr float DEFAULT_SIZE_F = 128.0f;
 constexpr float MAX_SIZE_F = 2048.0f;
+constexpr float MAX_SLICE_F = 0.5f;
 
 // The one line of a fault in art.json.
 struct ArtError : std::runtime_error {
@@ -32,12 +33,14 @@ public:
         throw ArtError("art/" + std::string(ArtCatalog::FILE_NAME) + ": " + path + ": expected " + what);
     }
 
-    // A picture entry: "file.svg" or {"File": "file.svg", "Size": pixels}.
+    // A picture entry: "file.svg" or {"File": "file.svg", "Size": pixels, "Slice": share}.
     PictureId Picture(const Json& entry, const std::string& path, float defaultSize, bool silhouette = false, int turns = 1)
     {
         const bool onField = !path.starts_with("Sprites.") && path != "Icon";
         std::string file;
         float size = defaultSize;
+        bool sliced = false;
+        float slice = 0.0f;
         if (entry.is_string()) {
             file = entry.get<std::string>();
         } else if (entry.is_object()) {
@@ -49,6 +52,12 @@ public:
                 if (!sizeAt->is_number() || sizeAt->get<double>() <= 0.0 || sizeAt->get<double>() > MAX_SIZE_F)
                     Fail(path + ".Size", "a number from 1 to 2048");
                 size = sizeAt->get<float>();
+            }
+            if (const auto sliceAt = entry.find("Slice"); sliceAt != entry.end()) {
+                if (!sliceAt->is_number() || sliceAt->get<double>() < 0.0 || sliceAt->get<double>() >= MAX_SLICE_F)
+                    Fail(path + ".Slice", "a number from 0 to less than 0.5");
+                sliced = true;
+                slice = sliceAt->get<float>();
             }
         } else {
             Fail(path, "a file name or an object");
@@ -62,6 +71,10 @@ public:
                 known.Silhouette = known.Silhouette || silhouette;
                 known.Turns = std::max(known.Turns, turns);
                 known.OnField = known.OnField || onField;
+                if (sliced) {
+                    known.Slice = known.Sliced ? std::max(known.Slice, slice) : slice;
+                    known.Sliced = true;
+                }
                 return static_cast<PictureId>(i);
             }
         }
@@ -72,6 +85,8 @@ public:
         picture.Silhouette = silhouette;
         picture.Turns = turns;
         picture.OnField = onField;
+        picture.Sliced = sliced;
+        picture.Slice = slice;
         m_Catalog.Pictures.push_back(std::move(picture));
         return static_cast<PictureId>(m_Catalog.Pictures.size() - 1);
     }

@@ -44,6 +44,12 @@ struct Picture {
     int Turns = 1;
     // Drawn on the field: packed first, so that the field draws from as few textures as it can.
     bool OnField = false;
+    // Screens' panels, bars and buttons stretch to any box: a sliced picture keeps its corners at
+    // their own size and stretches its edges and middle (Slice: the corners' share of the shorter
+    // side, 0 for a picture stretched whole). Others are drawn whole at their own proportions.
+    // Slicing belongs to the file: one sliced entry slices it for every sprite that uses it.
+    bool Sliced = false;
+    float Slice = 0.0f;
 };
 
 struct EnemyArt {

@@ -38,6 +38,8 @@ constexpr float BUTTON_LIP_SHARE_F = 0.09f;
 constexpr float PANEL_BORDER_SHARE_F = 0.03f;
 constexpr float PRESSED_TINT_F = 0.85f;
 constexpr float OPAQUE_ALPHA_F = 0.98f;
+constexpr std::string_view DISABLED_BUTTON_SPRITE = "DisabledButton";
+constexpr Platform::UiColor DISABLED_BUTTON_TINT{0.55f, 0.56f, 0.6f, 0.9f};
 
 struct Shades {
     ImU32 Outline, Lip, Face, Highlight;
@@ -217,6 +219,14 @@ struct Context {
         const AtlasRegion& region = Art->Region(Art->Catalog().SpritePicture(sprite));
         return region.Valid() ? &region : nullptr;
     }
+    // The sprite's picture entry (its slicing), null without one.
+    const Desktop::Picture* Entry(std::string_view sprite) const
+    {
+        if (!Art)
+            return nullptr;
+        const PictureId id = Art->Catalog().SpritePicture(sprite);
+        return id == NO_PICTURE ? nullptr : &Art->Catalog().Pictures[static_cast<std::size_t>(id)];
+    }
     // The smallest baked font not smaller than size, else the largest.
     ImFont& FontFor(float size) const
     {
@@ -270,12 +280,84 @@ void DrawPicture(const Platform::UiDrawItem& item, const Quad& quad, const Atlas
                       {u1, region.V1}, {region.U0, region.V1}, color);
 }
 
+float Length(ImVec2 a, ImVec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// A sliced picture stretched over the quad: its corners at their rasterised size (shrunk where the
+// box is smaller than two of them), its edges stretched along, its middle both ways. A fill
+// shortens the box to the filled share, so that a bar's end stays rounded.
+void DrawSlicedPicture(const Platform::UiDrawItem& item, const Quad& quad, const AtlasRegion& region, float slice,
+                       ImDrawList& list)
+{
+    const ImU32 color = Packed(item.Color);
+    if ((color & IM_COL32_A_MASK) == 0)
+        return;
+    const float fill = item.Filled ? std::clamp(item.FillAmount, 0.0f, 1.0f) : 1.0f;
+    if (fill <= 0.0f)
+        return;
+    float uEnd = 1.0f, vEnd = 1.0f;
+    if (item.Filled && item.FillMethod == Platform::e_FillMethod::Horizontal)
+        uEnd = fill;
+    else if (item.Filled && item.FillMethod == Platform::e_FillMethod::Vertical)
+        vEnd = fill;
+    const float width = Length(quad.P[0], quad.P[3]) * uEnd;
+    const float height = Length(quad.P[0], quad.P[1]) * vEnd;
+    if (width <= 0.0f || height <= 0.0f)
+        return;
+    const float corner = slice * static_cast<float>(std::min(region.Width, region.Height));
+    const float cornerX = std::min(corner, width * 0.5f);
+    const float cornerY = std::min(corner, height * 0.5f);
+    // Breaks along the quad (shares of its full edges) and across the texture.
+    const float us[4] = {0.0f, uEnd * cornerX / width, uEnd * (1.0f - cornerX / width), uEnd};
+    const float vs[4] = {0.0f, vEnd * cornerY / height, vEnd * (1.0f - cornerY / height), vEnd};
+    const float texU = corner / std::max(1, region.Width) * (region.U1 - region.U0);
+    const float texV = corner / std::max(1, region.Height) * (region.V1 - region.V0);
+    const float tu[4] = {region.U0, region.U0 + texU, region.U1 - texU, region.U1};
+    const float tv[4] = {region.V1, region.V1 - texV, region.V0 + texV, region.V0}; // bottom to top
+    // An upright box's pieces meet on whole pixels: the software renderer copies upright textured
+    // quads as rectangles rounded to pixels, which would leave a seam between two pieces.
+    const bool upright = quad.AxisAligned();
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = std::round(quad.At(us[i], 0.0f).x);
+        ys[i] = std::round(quad.At(0.0f, vs[i]).y);
+    }
+    const auto at = [&](int column, int row) {
+        return upright ? ImVec2{xs[column], ys[row]} : quad.At(us[column], vs[row]);
+    };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            if (us[column + 1] <= us[column] || vs[row + 1] <= vs[row])
+                continue;
+            if (upright && (xs[column + 1] == xs[column] || ys[row + 1] == ys[row]))
+                continue;
+            list.AddImageQuad(region.Texture, at(column, row + 1), at(column + 1, row + 1), at(column + 1, row),
+                              at(column, row), {tu[column], tv[row + 1]}, {tu[column + 1], tv[row + 1]},
+                              {tu[column + 1], tv[row]}, {tu[column], tv[row]}, color);
+        }
+}
+
 void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& list, const Context& context)
 {
     const AtlasRegion* picture = context.Picture(item.Sprite);
     const bool radial = item.Filled && item.FillAmount < 1.0f && item.FillMethod == Platform::e_FillMethod::Radial360;
     if (picture && !radial) {
-        DrawPicture(item, quad, *picture, list);
+        // A faded button is a disabled one: it turns grey, as the flat buttons do, from the
+        // picture kept for that (a tint can darken a coloured picture but not take its colour).
+        const bool fadedButton = std::string_view(item.Sprite).ends_with(BUTTON_SUFFIX) && item.Color.A > 0.3f &&
+                                 item.Color.A < 0.7f;
+        const Desktop::Picture* disabled = fadedButton ? context.Entry(DISABLED_BUTTON_SPRITE) : nullptr;
+        const AtlasRegion* disabledPicture = disabled ? context.Picture(DISABLED_BUTTON_SPRITE) : nullptr;
+        if (disabledPicture && disabled->Sliced) {
+            Platform::UiDrawItem grey = item;
+            grey.Color = DISABLED_BUTTON_TINT;
+            DrawSlicedPicture(grey, quad, *disabledPicture, disabled->Slice, list);
+            return;
+        }
+        const Desktop::Picture* entry = context.Entry(item.Sprite);
+        if (entry && entry->Sliced)
+            DrawSlicedPicture(item, quad, *picture, entry->Slice, list);
+        else
+            DrawPicture(item, quad, *picture, list);
         return;
     }
     ImU32 color = Packed(item.Color);
