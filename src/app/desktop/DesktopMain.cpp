@@ -25,7 +25,7 @@ const char* const SUMMARY = "Plays the game in a window, the mouse as the finger
 
 CommandLine MakeCommandLine()
 {
-    std::vector<Kav::App::OptionSpec> specs({
+    std::vector<Kav::App::OptionDefinition> definitions({
         {"seed", "N", "seed of the random generator (default: from the clock)"},
         {"data-dir", "DIR", "where the save lives (default: the user's data directory)"},
         {"content", "DIR", "the content folder (default: the content shipped with this build)"},
@@ -46,11 +46,11 @@ CommandLine MakeCommandLine()
         {"help", "", "print this text and exit"},
     });
     // Before version and help, the last two.
-    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
-        specs.insert(specs.end() - 2, std::move(option));
-    for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
-        specs.push_back(std::move(spec));
-    return CommandLine(std::move(specs));
+    for (Kav::App::OptionDefinition& option : Kav::App::DeveloperOptions())
+        definitions.insert(definitions.end() - 2, std::move(option));
+    for (Kav::App::OptionDefinition& cloudOption : Kav::App::CloudOptions())
+        definitions.push_back(std::move(cloudOption));
+    return CommandLine(std::move(definitions));
 }
 
 int Fail(const std::string& line)

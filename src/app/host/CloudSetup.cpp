@@ -50,7 +50,7 @@ void UseAutomaticConflictChoice(bool takeCloudCopy)
 
 bool CloudBusy() { return Metagame::Cloud::ServicesManager::Busy(); }
 
-std::vector<OptionSpec> CloudOptionSpecs()
+std::vector<OptionDefinition> CloudOptions()
 {
     return {
         {"cloud", "URL", "keep the save in step with the kav-cloud server at URL (http://host:port); turns cloud "

@@ -15,7 +15,7 @@
 
 namespace Kav::App {
 
-std::vector<OptionSpec> CloudOptionSpecs();
+std::vector<OptionDefinition> CloudOptions();
 
 // Empty on success, else the one error line (a bad address, a backup file that does not exist).
 // dataDir empty (a save in memory): no cloud saving and no backups.

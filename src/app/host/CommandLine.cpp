@@ -9,7 +9,7 @@
 
 namespace Kav::App {
 
-std::vector<OptionSpec> DeveloperOptions()
+std::vector<OptionDefinition> DeveloperOptions()
 {
     return {{UNLOCK_PERKS_OPTION, "",
              "developer switch: offer the perk choice after every boss (off in the shipped game)"},
@@ -26,9 +26,9 @@ void ApplyDeveloperOptions(const CommandLine& options)
         Metagame::PersistantData::EquipmentUnlocked = true;
 }
 
-const OptionSpec* CommandLine::Find(std::string_view name) const
+const OptionDefinition* CommandLine::Find(std::string_view name) const
 {
-    for (const auto& option : m_Specs)
+    for (const auto& option : m_Options)
         if (option.Name == name)
             return &option;
     return nullptr;
@@ -48,7 +48,7 @@ bool CommandLine::Parse(int argc, const char* const* argv)
             inlineValue = std::string(name.substr(equals + 1));
             name = name.substr(0, equals);
         }
-        const OptionSpec* option = Find(name);
+        const OptionDefinition* option = Find(name);
         if (!option) {
             m_Error = "unknown option '--" + std::string(name) + "'";
             return false;
@@ -123,7 +123,7 @@ std::string CommandLine::Usage(std::string_view program, std::string_view summar
 {
     std::ostringstream text;
     text << "usage: " << program << " [options]\n" << summary << "\n\noptions:\n";
-    for (const auto& option : m_Specs) {
+    for (const auto& option : m_Options) {
         std::string left = "  --" + option.Name + (option.Argument.empty() ? "" : " " + option.Argument);
         if (left.size() < 24)
             left.resize(24, ' ');

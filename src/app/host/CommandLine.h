@@ -11,7 +11,7 @@
 
 namespace Kav::App {
 
-struct OptionSpec {
+struct OptionDefinition {
     std::string Name;     // without the leading "--"
     std::string Argument; // empty for a switch
     std::string Help;
@@ -20,7 +20,7 @@ struct OptionSpec {
 // Developer switches that both hosts take (the options' declarations and what they turn on).
 inline constexpr const char* UNLOCK_PERKS_OPTION = "unlock-perks";
 inline constexpr const char* UNLOCK_EQUIPMENT_OPTION = "unlock-equipment";
-std::vector<OptionSpec> DeveloperOptions();
+std::vector<OptionDefinition> DeveloperOptions();
 // Turns the given switches on for this process: --unlock-perks sets PersistantData::PerksUnlocked,
 // so that every boss offers the perk choice; --unlock-equipment sets
 // PersistantData::EquipmentUnlocked, so that the menu loads the inventory and opens the equipment
@@ -29,7 +29,7 @@ void ApplyDeveloperOptions(const class CommandLine& options);
 
 class CommandLine {
 public:
-    explicit CommandLine(std::vector<OptionSpec> specs) : m_Specs(std::move(specs)) {}
+    explicit CommandLine(std::vector<OptionDefinition> definitions) : m_Options(std::move(definitions)) {}
 
     // False with Error() set on an unknown option, a missing argument or a stray word.
     bool Parse(int argc, const char* const* argv);
@@ -45,9 +45,9 @@ public:
     std::string Usage(std::string_view program, std::string_view summary) const;
 
 private:
-    const OptionSpec* Find(std::string_view name) const;
+    const OptionDefinition* Find(std::string_view name) const;
 
-    std::vector<OptionSpec> m_Specs;
+    std::vector<OptionDefinition> m_Options;
     std::map<std::string, std::string> m_Values;
     std::string m_Error;
 };

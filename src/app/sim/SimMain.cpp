@@ -41,7 +41,7 @@ const char* const SUMMARY = "Plays runs headless at a fixed step, as fast as the
 
 CommandLine MakeCommandLine()
 {
-    std::vector<Kav::App::OptionSpec> specs({
+    std::vector<Kav::App::OptionDefinition> definitions({
         {"seed", "N", "seed of the random generator (default 1)"},
         {"seeds", "A..B", "play every seed from A to B, each on its own fresh save in memory, in worker processes, "
                           "and print the summary by run number"},
@@ -64,14 +64,14 @@ CommandLine MakeCommandLine()
         {"help", "", "print this text and exit"},
     });
     // Before version and help, the last two.
-    for (Kav::App::OptionSpec& option : Kav::App::DeveloperOptions())
-        specs.insert(specs.end() - 2, std::move(option));
-    for (Kav::App::OptionSpec& spec : Kav::App::CloudOptionSpecs())
-        specs.push_back(std::move(spec));
-    specs.push_back({"cloud-choice", "cloud|device", "with --cloud: the copy to take when the cloud holds more "
+    for (Kav::App::OptionDefinition& option : Kav::App::DeveloperOptions())
+        definitions.insert(definitions.end() - 2, std::move(option));
+    for (Kav::App::OptionDefinition& cloudOption : Kav::App::CloudOptions())
+        definitions.push_back(std::move(cloudOption));
+    definitions.push_back({"cloud-choice", "cloud|device", "with --cloud: the copy to take when the cloud holds more "
                                                      "progress (default device)"});
-    specs.push_back({"cloud-show-recovery", "", "with --cloud: print the account's recovery code when leaving"});
-    return CommandLine(std::move(specs));
+    definitions.push_back({"cloud-show-recovery", "", "with --cloud: print the account's recovery code when leaving"});
+    return CommandLine(std::move(definitions));
 }
 
 int Fail(const std::string& line)
