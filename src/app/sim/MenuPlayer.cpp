@@ -125,32 +125,7 @@ Gameplay::GUI::GUIStatUpgrade* FindRow(const Eng::Transform& at, const AdvancedS
 
 } // namespace
 
-void MenuPlayer::BeginVisit()
-{
-    m_Claimed = false;
-    m_Spent = false;
-    m_PopupPending = false;
-    m_RunRequested = false;
-    m_SuperSpeedUsed = false;
-    m_GoldSpent = 0;
-    m_RewardsClaimed = 0;
-    m_RewardGold = 0;
-    m_QuestsClaimed = 0;
-    m_UpgradesBought = 0;
-    m_LocksBought = 0;
-    m_PopupSteps = 0;
-    m_PanelPurchases = 0;
-    m_TutorialGoldCounted = false;
-    m_EconomyDone = false;
-    m_EconomyActions = 0;
-    m_ChestsOpened = 0;
-    m_CardsUnlocked = 0;
-    m_FreeRewardsTaken = 0;
-    m_BlessingAdverts = 0;
-    m_ShopPurchases = 0;
-    m_CardsEquipped = 0;
-    m_CardUpgrades = 0;
-}
+void MenuPlayer::BeginVisit() { m_Visit = {}; }
 
 void MenuPlayer::Act(Eng::Engine& engine)
 {
@@ -161,25 +136,25 @@ void MenuPlayer::Act(Eng::Engine& engine)
         FollowMenuTutorial(engine);
         return;
     }
-    if (!m_Claimed) {
-        m_Claimed = true;
+    if (!m_Visit.Claimed) {
+        m_Visit.Claimed = true;
         ClaimRewards();
         ClaimQuests();
         return;
     }
     // The popup stands over the menu: the upgrades wait until it is stepped through.
     StepRewardPopup();
-    if (m_PopupPending)
+    if (m_Visit.PopupPending)
         return;
-    if (!m_EconomyDone) {
-        m_EconomyDone = !m_Settings.Economy || !ActOnEconomy();
+    if (!m_Visit.EconomyDone) {
+        m_Visit.EconomyDone = !m_Settings.Economy || !ActOnEconomy();
         return;
     }
-    if (!m_Spent) {
+    if (!m_Visit.Spent) {
         GrantCards();
         ManageCards();
         BuyUpgrades(engine);
-        m_Spent = true;
+        m_Visit.Spent = true;
     }
 }
 
@@ -201,23 +176,23 @@ void MenuPlayer::FollowMenuTutorial(Eng::Engine& engine)
     if (!button || !button->IsInteractable())
         return;
     // What the tutorial's presses pay and buy counts in the visit's figures like the player's own.
-    if (!m_TutorialGoldCounted) {
-        m_TutorialGoldCounted = true;
-        m_RewardGold += static_cast<int32_t>(std::lround(tutorial->GoldGiven()));
+    if (!m_Visit.TutorialGoldCounted) {
+        m_Visit.TutorialGoldCounted = true;
+        m_Visit.RewardGold += static_cast<int32_t>(std::lround(tutorial->GoldGiven()));
     }
     const float goldBefore = Gold();
     const int32_t levelsBefore = PermanentLevels();
     const int32_t claimedBefore = PersistantData::GetQuestSettings().QuestsClaimed();
     button->OnClick().Invoke();
-    m_QuestsClaimed += PersistantData::GetQuestSettings().QuestsClaimed() - claimedBefore;
+    m_Visit.QuestsClaimed += PersistantData::GetQuestSettings().QuestsClaimed() - claimedBefore;
     const int32_t paid = static_cast<int32_t>(std::lround(goldBefore - Gold()));
     if (paid > 0)
-        m_GoldSpent += paid;
+        m_Visit.GoldSpent += paid;
     else if (paid < 0)
-        m_RewardGold -= paid;
+        m_Visit.RewardGold -= paid;
     if (const int32_t bought = PermanentLevels() - levelsBefore; bought > 0) {
-        m_UpgradesBought += bought;
-        m_PanelPurchases += bought;
+        m_Visit.UpgradesBought += bought;
+        m_Visit.PanelPurchases += bought;
     }
 }
 
@@ -260,7 +235,7 @@ void MenuPlayer::ManageCards()
             card->EquipCard(equipped);
         if (card->IsEquipped()) {
             ++equipped;
-            ++m_CardsEquipped;
+            ++m_Visit.CardsEquipped;
         }
     }
 
@@ -276,8 +251,8 @@ void MenuPlayer::ManageCards()
             card->UpgradeCard();
             if (card->Level == level)
                 break;
-            ++m_CardUpgrades;
-            m_GoldSpent += Paid(before, Gold());
+            ++m_Visit.CardUpgrades;
+            m_Visit.GoldSpent += Paid(before, Gold());
         }
     }
 }
@@ -293,8 +268,8 @@ void MenuPlayer::ClaimRewards()
             reward.ClaimChapterReward();
             if (reward.State() != Metagame::Progression::e_ChapterRewardState::Claimed)
                 continue;
-            ++m_RewardsClaimed;
-            m_RewardGold += Paid(Gold(), before);
+            ++m_Visit.RewardsClaimed;
+            m_Visit.RewardGold += Paid(Gold(), before);
         }
 }
 
@@ -313,7 +288,7 @@ void MenuPlayer::ClaimQuests()
             if (quest->QuestState != Metagame::Quests::e_QuestState::Claimable)
                 break;
             quest->ClaimQuestReward();
-            ++m_QuestsClaimed;
+            ++m_Visit.QuestsClaimed;
         }
 }
 
@@ -332,15 +307,15 @@ void MenuPlayer::OpenChest(std::size_t item)
         if (!chest.BuyShopItemWithKey(shop, chest.KeyType))
             chest.BuyShopItem(shop);
     }
-    m_ChestsOpened += shop.ChestsOpened() - opened;
-    m_CardsUnlocked += shop.CardsUnlocked() - unlocked;
+    m_Visit.ChestsOpened += shop.ChestsOpened() - opened;
+    m_Visit.CardsUnlocked += shop.CardsUnlocked() - unlocked;
 }
 
 bool MenuPlayer::ActOnEconomy()
 {
     // A guard against an action that changes nothing.
     constexpr int32_t MAX_ECONOMY_ACTIONS = 200;
-    if (++m_EconomyActions > MAX_ECONOMY_ACTIONS)
+    if (++m_Visit.EconomyActions > MAX_ECONOMY_ACTIONS)
         return false;
     Metagame::PlayerData& player = PersistantData::GetPlayerData();
     Metagame::Shop::ShopSettings& shop = PersistantData::GetShopSettings();
@@ -348,9 +323,9 @@ bool MenuPlayer::ActOnEconomy()
     // Adverts are watched at once here: the advert stand-in answers from its own thread, which
     // would make the frame of the reward, and so the run, depend on the machine's timing.
     if (Metagame::Shop::FreeRewards* free = Metagame::MonetizationManager::FreeRewards;
-        free && free->FreeRewardsAvailable() && m_FreeRewardsTaken < Metagame::Shop::FreeRewards::c_FreeRewardsCount) {
+        free && free->FreeRewardsAvailable() && m_Visit.FreeRewardsTaken < Metagame::Shop::FreeRewards::c_FreeRewardsCount) {
         free->OnFreeRewardAdFinished();
-        ++m_FreeRewardsTaken;
+        ++m_Visit.FreeRewardsTaken;
         return true;
     }
 
@@ -372,7 +347,7 @@ bool MenuPlayer::ActOnEconomy()
                                                                  : boosters.DmgBlessing.AdPlacementID);
             panel->AddTimeForAd();
             panel->CheckCappedState();
-            ++m_BlessingAdverts;
+            ++m_Visit.BlessingAdverts;
             return true;
         }
     }
@@ -391,7 +366,7 @@ bool MenuPlayer::ActOnEconomy()
         Metagame::KestrovaAdManager::AddRewardedVideoCap(Metagame::GUI::GUIStoreView::AD_PLACEMENT);
         shop.SuperSpeedsData.front().BuyShopItemWithAd(shop);
         store->RefreshStoreView();
-        ++m_ShopPurchases;
+        ++m_Visit.ShopPurchases;
         return true;
     }
 
@@ -400,7 +375,7 @@ bool MenuPlayer::ActOnEconomy()
         const auto& item = shop.ChestsItemData[i];
         if (item.KeyType == Metagame::Shop::e_KeyType::SilverKey && player.Gems.Value >= 2.0f * static_cast<float>(item.GemPrice)) {
             OpenChest(i);
-            ++m_ShopPurchases;
+            ++m_Visit.ShopPurchases;
             return true;
         }
     }
@@ -410,13 +385,13 @@ bool MenuPlayer::ActOnEconomy()
 void MenuPlayer::StepRewardPopup()
 {
     Metagame::GUI::GUIRewardPopup* popup = Metagame::GUI::GUIMenuManager::RewardPopup;
-    m_PopupPending = popup && popup->HasRewards() && m_PopupSteps < MAX_POPUP_STEPS;
-    if (!m_PopupPending)
+    m_Visit.PopupPending = popup && popup->HasRewards() && m_Visit.PopupSteps < MAX_POPUP_STEPS;
+    if (!m_Visit.PopupPending)
         return;
     // One press a frame, as a finger would: the popup may show the next record only after a frame.
     popup->OnButtonContinue();
-    ++m_PopupSteps;
-    m_PopupPending = popup->HasRewards() && m_PopupSteps < MAX_POPUP_STEPS;
+    ++m_Visit.PopupSteps;
+    m_Visit.PopupPending = popup->HasRewards() && m_Visit.PopupSteps < MAX_POPUP_STEPS;
 }
 
 void MenuPlayer::BuyUpgrades(Eng::Engine& engine)
@@ -452,8 +427,8 @@ void MenuPlayer::BuyUpgrades(Eng::Engine& engine)
             Eng::Log::Warning("kav-sim: a purchase in the menu changed nothing; the menu player stops buying");
             return;
         }
-        m_GoldSpent += paid;
-        ++(lockCategory >= 0 ? m_LocksBought : m_UpgradesBought);
+        m_Visit.GoldSpent += paid;
+        ++(lockCategory >= 0 ? m_Visit.LocksBought : m_Visit.UpgradesBought);
     }
 }
 
@@ -467,7 +442,7 @@ bool MenuPlayer::BuyStat(Eng::Engine& engine, e_TowerStats id)
     Gameplay::GUI::GUIUpgradesView* panel = MenuPanel(engine);
     if (Gameplay::GUI::GUIStatUpgrade* cell = panel ? FindRow(panel->GetTransform(), *stat) : nullptr) {
         cell->OnUpgradeButton();
-        m_PanelPurchases += stat->Level() > level ? 1 : 0;
+        m_Visit.PanelPurchases += stat->Level() > level ? 1 : 0;
         return stat->Level() > level;
     }
     if (!stats.CanUpgradeStat(stat->GetPrice(e_PriceType::Gold)) || stat->IsMaxed())
@@ -489,7 +464,7 @@ bool MenuPlayer::BuyLock(Eng::Engine& engine, int32_t category)
         panel ? panel->GetTransform().Find(std::string("Pages/") + CATEGORY_PAGES[index] + "/List/Lock") : nullptr;
     if (auto* lock = widget ? widget->GetGameObject().GetComponent<Gameplay::GUI::GUIUpgradeLock>() : nullptr) {
         lock->OnUnlockButton();
-        m_PanelPurchases += BoughtLocks(stats, index) > count ? 1 : 0;
+        m_Visit.PanelPurchases += BoughtLocks(stats, index) > count ? 1 : 0;
         return BoughtLocks(stats, index) > count;
     }
     locks[static_cast<std::size_t>(count)].UnlockUpgrade(static_cast<UpgradeLock::e_LockType>(category));
@@ -523,13 +498,13 @@ void MenuPlayer::UseSuperSpeed()
 bool MenuPlayer::StartRun(Eng::Engine& engine)
 {
     if (!MenuReady(engine))
-        return m_RunRequested;
-    if (!m_RunRequested) {
+        return m_Visit.RunRequested;
+    if (!m_Visit.RunRequested) {
         if (!Ready())
             return false;
-        m_RunRequested = true;
+        m_Visit.RunRequested = true;
         if (WantsSuperSpeed()) {
-            m_SuperSpeedUsed = true;
+            m_Visit.SuperSpeedUsed = true;
             UseSuperSpeed();
         } else if (Metagame::GUI::GUIMenuManager* menu = Metagame::GUI::GUIMenuManager::Instance) {
             menu->OnPlayButton();

@@ -66,31 +66,31 @@ public:
     // After every frame of the menu scene.
     void Act(Eng::Engine& engine);
     // The visit's work is done: rewards claimed, the reward popup stepped through, gold spent.
-    bool Ready() const { return m_Spent && !m_PopupPending; }
+    bool Ready() const { return m_Visit.Spent && !m_Visit.PopupPending; }
     // Once ready, asks the menu for the next run (super speed or Play), once per visit; later calls
     // answer the super-speed offer that Play may have opened. true once the run has been asked for.
     bool StartRun(Eng::Engine& engine);
 
     // The figures of this visit.
-    int32_t GoldSpent() const { return m_GoldSpent; }
-    int32_t RewardsClaimed() const { return m_RewardsClaimed; }
-    int32_t RewardGold() const { return m_RewardGold; }
-    int32_t QuestsClaimed() const { return m_QuestsClaimed; }
-    int32_t UpgradesBought() const { return m_UpgradesBought; }
-    int32_t LocksBought() const { return m_LocksBought; }
-    int32_t PopupSteps() const { return m_PopupSteps; }
+    int32_t GoldSpent() const { return m_Visit.GoldSpent; }
+    int32_t RewardsClaimed() const { return m_Visit.RewardsClaimed; }
+    int32_t RewardGold() const { return m_Visit.RewardGold; }
+    int32_t QuestsClaimed() const { return m_Visit.QuestsClaimed; }
+    int32_t UpgradesBought() const { return m_Visit.UpgradesBought; }
+    int32_t LocksBought() const { return m_Visit.LocksBought; }
+    int32_t PopupSteps() const { return m_Visit.PopupSteps; }
     // The next run was asked for with super speed.
-    bool SuperSpeedUsed() const { return m_SuperSpeedUsed; }
-    int32_t ChestsOpened() const { return m_ChestsOpened; }
-    int32_t CardsUnlocked() const { return m_CardsUnlocked; }
-    int32_t FreeRewardsTaken() const { return m_FreeRewardsTaken; }
-    int32_t BlessingAdverts() const { return m_BlessingAdverts; }
-    int32_t ShopPurchases() const { return m_ShopPurchases; }
+    bool SuperSpeedUsed() const { return m_Visit.SuperSpeedUsed; }
+    int32_t ChestsOpened() const { return m_Visit.ChestsOpened; }
+    int32_t CardsUnlocked() const { return m_Visit.CardsUnlocked; }
+    int32_t FreeRewardsTaken() const { return m_Visit.FreeRewardsTaken; }
+    int32_t BlessingAdverts() const { return m_Visit.BlessingAdverts; }
+    int32_t ShopPurchases() const { return m_Visit.ShopPurchases; }
     // Purchases made by pressing the menu's upgrade panel (its rows and lock widgets) rather than
     // through the stat set.
-    int32_t PanelPurchases() const { return m_PanelPurchases; }
-    int32_t CardsEquipped() const { return m_CardsEquipped; }
-    int32_t CardUpgrades() const { return m_CardUpgrades; }
+    int32_t PanelPurchases() const { return m_Visit.PanelPurchases; }
+    int32_t CardsEquipped() const { return m_Visit.CardsEquipped; }
+    int32_t CardUpgrades() const { return m_Visit.CardUpgrades; }
 
 private:
     // During the menu tutorial: presses what the tutorial points at, as a player would.
@@ -112,29 +112,33 @@ private:
 
     Settings m_Settings;
     UpgradeChoice m_Choice;
-    bool m_Claimed = false;
-    bool m_Spent = false;
-    bool m_PopupPending = false;
-    bool m_RunRequested = false;
-    bool m_SuperSpeedUsed = false;
-    int32_t m_GoldSpent = 0;
-    int32_t m_RewardsClaimed = 0;
-    int32_t m_RewardGold = 0;
-    int32_t m_QuestsClaimed = 0;
-    int32_t m_UpgradesBought = 0;
-    int32_t m_LocksBought = 0;
-    int32_t m_PopupSteps = 0;
-    int32_t m_PanelPurchases = 0;
-    bool m_TutorialGoldCounted = false;
-    bool m_EconomyDone = false;
-    int32_t m_EconomyActions = 0;
-    int32_t m_ChestsOpened = 0;
-    int32_t m_CardsUnlocked = 0;
-    int32_t m_FreeRewardsTaken = 0;
-    int32_t m_BlessingAdverts = 0;
-    int32_t m_ShopPurchases = 0;
-    int32_t m_CardsEquipped = 0;
-    int32_t m_CardUpgrades = 0;
+    // What one visit did and where it stands; a new visit starts from a fresh one.
+    struct Visit {
+        bool Claimed = false;
+        bool Spent = false;
+        bool PopupPending = false;
+        bool RunRequested = false;
+        bool SuperSpeedUsed = false;
+        int32_t GoldSpent = 0;
+        int32_t RewardsClaimed = 0;
+        int32_t RewardGold = 0;
+        int32_t QuestsClaimed = 0;
+        int32_t UpgradesBought = 0;
+        int32_t LocksBought = 0;
+        int32_t PopupSteps = 0;
+        int32_t PanelPurchases = 0;
+        bool TutorialGoldCounted = false;
+        bool EconomyDone = false;
+        int32_t EconomyActions = 0;
+        int32_t ChestsOpened = 0;
+        int32_t CardsUnlocked = 0;
+        int32_t FreeRewardsTaken = 0;
+        int32_t BlessingAdverts = 0;
+        int32_t ShopPurchases = 0;
+        int32_t CardsEquipped = 0;
+        int32_t CardUpgrades = 0;
+    };
+    Visit m_Visit;
     bool m_CardsGranted = false;
 };
 
