@@ -162,6 +162,8 @@ PrivacyScreen& PrivacyScreen::Create(Eng::Engine& engine, const PrivacyScreenTem
 {
     Eng::Canvas& canvas = Eng::CreateCanvasObject(engine, screenTemplate.Name);
     canvas.SetSortOrder(screenTemplate.Layout.SortOrder);
+    // The whole panel stays on screen in a landscape or square window too.
+    canvas.SetMatch(Eng::e_CanvasMatch::Fit);
     engine.DontDestroyOnLoad(&canvas.GetGameObject());
     return *canvas.GetGameObject().AddComponent<PrivacyScreen>(screenTemplate);
 }

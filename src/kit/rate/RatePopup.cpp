@@ -77,6 +77,8 @@ RatePopup* RatePopup::Create(Eng::Engine& engine, const RatePopupTemplate& popup
     const RatePopupLayout& layout = popupTemplate.Layout;
     Eng::Canvas& canvas = Eng::CreateCanvasObject(engine, popupTemplate.Name);
     canvas.SetSortOrder(layout.SortOrder);
+    // The whole panel stays on screen in a landscape or square window too.
+    canvas.SetMatch(Eng::e_CanvasMatch::Fit);
     Eng::GameObject& root = canvas.GetGameObject();
     auto* popup = root.AddComponent<RatePopup>();
 

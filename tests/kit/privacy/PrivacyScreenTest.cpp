@@ -140,6 +140,37 @@ INSTANTIATE_TEST_SUITE_P(Launches, PrivacyWelcomeTest,
                                            WelcomeCase{"Switzerland", "CH", false, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+struct WindowCase {
+    const char* Name;
+    float Width;
+    float Height;
+};
+
+class PrivacyWindowTest : public PrivacyScreenTest, public ::testing::WithParamInterface<WindowCase> {};
+
+// A page taller than a landscape window would lose its title and text above the top edge.
+TEST_P(PrivacyWindowTest, TheWelcomePageLiesInsideTheWindowWithItsButtons)
+{
+    const WindowCase& c = GetParam();
+    Engine().Input().SetScreenSize(c.Width, c.Height);
+    ASSERT_TRUE(Screen->ShowWelcome(CountCompletions()));
+    Frames(1);
+    for (const std::string path : {"Welcome", "Welcome/Title", "Welcome/AcceptButton", "Welcome/RejectButton"}) {
+        const Platform::Rect rect = Eng::FindComponent<Eng::RectTransform>(Engine(), ROOT + path)->WorldRect();
+        EXPECT_GE(rect.X, -0.5f) << path;
+        EXPECT_GE(rect.Y, -0.5f) << path;
+        EXPECT_LE(rect.X + rect.Width, c.Width + 0.5f) << path;
+        EXPECT_LE(rect.Y + rect.Height, c.Height + 0.5f) << path;
+    }
+    EXPECT_TRUE(Tap("Welcome/AcceptButton"));
+    EXPECT_EQ(Completions, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PrivacyWindowTest,
+                         ::testing::Values(WindowCase{"Portrait", 540, 960}, WindowCase{"Landscape", 960, 540},
+                                           WindowCase{"Square", 480, 480}, WindowCase{"TallPhone", 540, 1400}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(PrivacyScreenTest, AcceptingTheWelcomeStoresEveryAnswerAndTheWelcomeNeverReturns)
 {
     ASSERT_TRUE(Screen->ShowWelcome(CountCompletions()));
