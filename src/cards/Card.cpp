@@ -2,6 +2,7 @@
 
 #include "cards/CardSettings.h"
 #include "core/systems/Rounding.h"
+#include "engine/Log.h"
 #include "metagame/currencies/PlayerData.h"
 #include "metagame/data/CardsData.h"
 #include "metagame/data/PlayerCloudData.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace Kav::Metagame::Cards {
 
@@ -78,9 +80,28 @@ void Card::LoadFromSave()
     const CardsData* saved = PlayerCloudData::Cards();
     const CardsData::Card* record = saved ? saved->FindCard(m_CardID) : nullptr;
     if (record) {
-        Level = std::max(record->Level, 0);
+        Level = std::clamp(record->Level, 0, CardSettings::MaxCardLevel);
         OwnedCards = std::clamp(record->OwnedCards, 0, CardSettings::MaxOwnedCards);
-        m_AssignedEquipSlotIndex = record->EquipSlotIndex;
+        m_AssignedEquipSlotIndex = std::max(record->EquipSlotIndex, -1);
+        // A save edited by hand or written by another build may hold values the collection cannot
+        // take: they are read within bounds (the save keeps them) and named once per game, since
+        // the cards load again at every scene start.
+        std::string problems;
+        const auto note = [&](std::string_view suffix, int32_t saved, int32_t read) {
+            if (saved == read)
+                return;
+            problems += (problems.empty() ? "" : ", ") + KeyOf(m_CardID, suffix) + " = " + std::to_string(saved) +
+                        " read as " + std::to_string(read);
+        };
+        note(CardsData::CARD_LEVEL_ADD, record->Level, Level);
+        note(CardsData::OWNED_CARDS_ADD, record->OwnedCards, OwnedCards);
+        note(CardsData::CARD_EQUIP_SLOT_INDEX_ADD, record->EquipSlotIndex, m_AssignedEquipSlotIndex);
+        if (!problems.empty() && !m_SaveWarned) {
+            m_SaveWarned = true;
+            Eng::Log::Warning("Saved card " + m_CardID + " out of bounds (level 0 to " +
+                              std::to_string(CardSettings::MaxCardLevel) + ", copies 0 to " +
+                              std::to_string(CardSettings::MaxOwnedCards) + ", slot -1 or more): " + problems);
+        }
     } else {
         Level = 0;
         OwnedCards = 0;

@@ -176,6 +176,8 @@ private:
     int32_t m_OwnedCardsOnLevel = 0;
     int32_t m_RequiredCardsOnLevel = 0;
     ICardView* m_AssignedGUICard = nullptr;
+    // The save's out-of-bounds values have been logged (once per game: the card lives as long).
+    bool m_SaveWarned = false;
 };
 
 // A live card of the record's kind; the active kinds come from MakeActiveCard.

@@ -1,5 +1,6 @@
 #include "cards/CardSettings.h"
 
+#include "engine/Log.h"
 #include "engine/Services.h"
 #include "metagame/currencies/PlayerData.h"
 #include "metagame/data/CardsData.h"
@@ -8,6 +9,7 @@
 #include "metagame/state/StartUpTrace.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Kav::Metagame::Cards {
 
@@ -65,7 +67,14 @@ void CardSettings::InitializeCardSettings()
 
     // 5. The slots.
     const CardsData* saved = PlayerCloudData::Cards();
-    OwnedCardEquipSlots = std::clamp(saved ? saved->OwnedEquipSlots : 1, 1, std::max(MaxCardEquipSlots, 1));
+    const int32_t savedSlots = saved ? saved->OwnedEquipSlots : 1;
+    OwnedCardEquipSlots = std::clamp(savedSlots, 1, std::max(MaxCardEquipSlots, 1));
+    if (OwnedCardEquipSlots != savedSlots && !m_SlotsWarned) {
+        m_SlotsWarned = true;
+        Eng::Log::Warning("Saved " + std::string(CardsData::OWNED_CARD_SLOTS) + " = " + std::to_string(savedSlots) +
+                          " out of bounds (1 to " + std::to_string(std::max(MaxCardEquipSlots, 1)) + "): read as " +
+                          std::to_string(OwnedCardEquipSlots));
+    }
     CurrentEquipSlotPrice = PriceAt(CardEquipSlotPrice, OwnedCardEquipSlots - 1);
 
     // 6. In the menu the tower stats were just cleared: the saved slots are equipped again, so their
@@ -77,16 +86,28 @@ void CardSettings::InitializeCardSettings()
 
 void CardSettings::EquipSavedSlots()
 {
-    std::vector<bool> taken(static_cast<std::size_t>(OwnedCardEquipSlots), false);
+    std::vector<const Card*> taken(static_cast<std::size_t>(OwnedCardEquipSlots), nullptr);
     for (const auto& card : AllCards) {
         const int32_t slot = card->AssignedEquipSlotIndex();
         if (slot < 0 || card->IsEquipped())
             continue;
-        if (!card->IsUnlocked() || slot >= OwnedCardEquipSlots || taken[static_cast<std::size_t>(slot)]) {
+        std::string refused;
+        if (!card->IsUnlocked())
+            refused = "the card is locked";
+        else if (slot >= OwnedCardEquipSlots)
+            refused = std::to_string(OwnedCardEquipSlots) + (OwnedCardEquipSlots == 1 ? " slot is" : " slots are") +
+                      " owned (" + std::string(CardsData::OWNED_CARD_SLOTS) + ")";
+        else if (const Card* holder = taken[static_cast<std::size_t>(slot)])
+            refused = "the slot holds " + holder->GetCardID();
+        if (!refused.empty()) {
+            // Cleared in the save, so that the next start does not refuse (and log) it again.
+            Eng::Log::Warning("Saved card slot " + card->GetCardID() + std::string(CardsData::CARD_EQUIP_SLOT_INDEX_ADD) +
+                              " = " + std::to_string(slot) + " not taken: " + refused + "; " + card->GetCardID() +
+                              " is left unequipped");
             card->ForgetEquipSlot();
             continue;
         }
-        taken[static_cast<std::size_t>(slot)] = true;
+        taken[static_cast<std::size_t>(slot)] = card.get();
         card->EquipCard(slot);
     }
 }

@@ -99,6 +99,8 @@ private:
     void EquipSavedSlots();
 
     std::vector<Card*> m_PerkList;
+    // A saved slot count out of bounds has been logged (once per game).
+    bool m_SlotsWarned = false;
 };
 
 } // namespace Kav::Metagame::Cards

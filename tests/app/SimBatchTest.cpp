@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -82,6 +83,8 @@ TEST_F(SimBatchTest, EachSeedPlaysAsTheSimulatorPlaysItAloneOnAFreshSave)
     EXPECT_EQ(report["summary"][1]["seeds"], 4);
     EXPECT_EQ(report["summary"][0]["chaptersCleared"].size(), report["chapters"].size());
 
+    std::map<std::string, int> economyTotals;
+    std::size_t skillUses = 0;
     for (int seed : {1, 3}) {
         const RunResult alone = RunSim(SHORT_RUNS + "--memory-save --json --runs 2 --seed " + std::to_string(seed), false);
         ASSERT_EQ(alone.ExitCode, 0) << alone.Output;
@@ -90,15 +93,28 @@ TEST_F(SimBatchTest, EachSeedPlaysAsTheSimulatorPlaysItAloneOnAFreshSave)
         EXPECT_EQ(played["seed"], seed);
         ASSERT_EQ(played["runs"].size(), 2u);
         for (std::size_t run = 0; run < 2; ++run) {
-            for (const char* field : {"levelReached", "maxLevelReached", "chapterReached", "goldBanked", "goldSpent",
-                                      "permanentUpgradesBought", "kills", "gameSeconds"})
-                EXPECT_EQ(played["runs"][run][field], runs[run][field]) << "seed " << seed << " run " << run + 1 << " " << field;
-            EXPECT_EQ(played["runs"][run]["inRunUpgradesBought"], runs[run]["upgradesBought"]);
-            // Not in the game yet, but in the report as zeros.
-            for (const char* field : {"cardsCollected", "chestsOpened", "questsCompleted"})
-                EXPECT_EQ(played["runs"][run][field], 0) << field;
+            // Every figure of the seed's own output, economy included, except those of the wall clock.
+            const nlohmann::json& reported = played["runs"][run];
+            std::size_t gameFigures = 0;
+            for (const auto& [field, value] : runs[run].items()) {
+                if (field.find("Wall") != std::string::npos || field.find("wall") != std::string::npos) {
+                    EXPECT_FALSE(reported.contains(field)) << field;
+                    continue;
+                }
+                ++gameFigures;
+                EXPECT_EQ(reported.value(field, nlohmann::json()), value)
+                    << "seed " << seed << " run " << run + 1 << " " << field;
+            }
+            EXPECT_EQ(reported.size(), gameFigures) << reported.dump();
+            for (const char* field : {"questsClaimed", "gemsEarned", "chestsOpened"})
+                economyTotals[field] += runs[run].value(field, 0);
+            skillUses += runs[run].value("skillsUsed", nlohmann::json::object()).size();
         }
     }
+    // The seeds earn and spend, so a figure the workers dropped would show as a difference above.
+    for (const auto& [field, total] : economyTotals)
+        EXPECT_GT(total, 0) << field;
+    EXPECT_GT(skillUses, 0u);
 }
 
 TEST(SimBatchOutputTest, PrintsTheTableAndAProgressBar)

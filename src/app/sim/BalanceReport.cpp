@@ -1,5 +1,7 @@
 #include "app/sim/BalanceReport.h"
 
+#include "app/sim/SimRunJson.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -119,8 +121,6 @@ std::string BalanceReport::ReportJson() const
     for (const SimChapter& chapter : m_Chapters)
         out["chapters"].push_back(
             {{"id", chapter.Id}, {"name", chapter.Name}, {"levels", chapter.Levels}, {"lastLevel", lastLevel += chapter.Levels}});
-    out["notInTheGameYet"] = "cardsCollected, chestsOpened and questsCompleted stay 0 until the game has cards, chests "
-                             "and quests to count";
     out["summary"] = Json::array();
     for (const SimRunSummary& row : m_Summary) {
         Json cleared = Json::array();
@@ -137,26 +137,7 @@ std::string BalanceReport::ReportJson() const
     for (const SimSeedResult& seed : m_Seeds) {
         Json runs = Json::array();
         for (const SimRunResult& run : seed.Runs)
-            runs.push_back({{"run", run.Run},
-                            {"levelReached", run.LevelReached},
-                            {"maxLevelReached", run.MaxLevelReached},
-                            {"chapterReached", run.ChapterReached},
-                            {"finished", run.Finished},
-                            {"superSpeed", run.SuperSpeed},
-                            {"startingUpgradeLevels", run.StartingUpgradeLevels},
-                            {"kills", run.Kills},
-                            {"bosses", run.Bosses},
-                            {"goldBanked", run.GoldBanked},
-                            {"goldSpent", run.Menu.GoldSpent},
-                            {"rewardGold", run.Menu.RewardGold},
-                            {"inRunUpgradesBought", run.UpgradesBought},
-                            {"permanentUpgradesBought", run.Menu.PermanentUpgradesBought},
-                            {"locksBought", run.Menu.LocksBought},
-                            {"cardsCollected", 0},
-                            {"chestsOpened", 0},
-                            {"questsCompleted", 0},
-                            {"gameSeconds", Rounded(run.GameSeconds)},
-                            {"menuGameSeconds", Rounded(run.Menu.GameSeconds)}});
+            runs.push_back(SimRunJson::Write(run, e_SimJsonForm::Report));
         out["seeds"].push_back({{"seed", seed.Seed}, {"runs", runs}});
     }
     return Dumped(out);

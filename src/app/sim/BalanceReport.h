@@ -25,7 +25,7 @@ public:
 
     const std::vector<SimRunSummary>& Summary() const { return m_Summary; }
 
-    // {"options": {..}, "chapters": [..], "notInTheGameYet": "..", "summary": [{"run": 1, ..}],
+    // {"options": {..}, "chapters": [..], "summary": [{"run": 1, ..}],
     // "seeds": [{"seed": 1, "runs": [{"run": 1, "levelReached": .., ..}]}]}; no wall-clock figure.
     std::string ReportJson() const;
     // {"jobs": .., "cores": .., "wallSeconds": .., "seeds": [{"seed": 1, "wallSeconds": ..}], ..}

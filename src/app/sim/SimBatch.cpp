@@ -1,6 +1,7 @@
 #include "app/sim/SimBatch.h"
 
 #include "app/host/KitServices.h"
+#include "app/sim/SimRunJson.h"
 #include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 
@@ -20,66 +21,18 @@ namespace Kav::App::Sim {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
-// The worker's result travels as JSON with every field, doubles at full precision, so that the
-// batch sees exactly what the worker computed.
-Json VisitToJson(const SimMenuVisit& visit)
-{
-    return {{"goldSpent", visit.GoldSpent},
-            {"rewardsClaimed", visit.RewardsClaimed},
-            {"rewardGold", visit.RewardGold},
-            {"questsClaimed", visit.QuestsClaimed},
-            {"permanentUpgradesBought", visit.PermanentUpgradesBought},
-            {"locksBought", visit.LocksBought},
-            {"panelPurchases", visit.PanelPurchases},
-            {"goldAfterMenu", visit.GoldAfterMenu},
-            {"gameSeconds", visit.GameSeconds},
-            {"wallSeconds", visit.WallSeconds}};
-}
-
-SimMenuVisit VisitFromJson(const Json& in)
-{
-    SimMenuVisit visit;
-    visit.GoldSpent = in.at("goldSpent");
-    visit.RewardsClaimed = in.at("rewardsClaimed");
-    visit.RewardGold = in.at("rewardGold");
-    visit.QuestsClaimed = in.at("questsClaimed");
-    visit.PermanentUpgradesBought = in.at("permanentUpgradesBought");
-    visit.LocksBought = in.at("locksBought");
-    visit.PanelPurchases = in.at("panelPurchases");
-    visit.GoldAfterMenu = in.at("goldAfterMenu");
-    visit.GameSeconds = in.at("gameSeconds");
-    visit.WallSeconds = in.at("wallSeconds");
-    return visit;
-}
-
+// The worker's result travels as JSON with every figure at full precision, so that the batch sees
+// exactly what the worker computed.
 std::string ToWire(const SimSeedResult& seed)
 {
     Json out;
     out["seed"] = seed.Seed;
-    out["firstVisit"] = VisitToJson(seed.FirstVisit);
+    out["firstVisit"] = SimRunJson::Write(seed.FirstVisit, e_SimJsonForm::Wire);
     out["runs"] = Json::array();
     for (const SimRunResult& run : seed.Runs)
-        out["runs"].push_back({{"run", run.Run},
-                               {"levelReached", run.LevelReached},
-                               {"maxLevelReached", run.MaxLevelReached},
-                               {"chapterReached", run.ChapterReached},
-                               {"superSpeed", run.SuperSpeed},
-                               {"startingUpgradeLevels", run.StartingUpgradeLevels},
-                               {"kills", run.Kills},
-                               {"bosses", run.Bosses},
-                               {"collectedGold", run.CollectedGold},
-                               {"collectedExp", run.CollectedExp},
-                               {"chapterSwitches", run.ChapterSwitches},
-                               {"upgradesBought", run.UpgradesBought},
-                               {"coinsTapped", run.CoinsTapped},
-                               {"revived", run.Revived},
-                               {"finished", run.Finished},
-                               {"gameSeconds", run.GameSeconds},
-                               {"wallSeconds", run.WallSeconds},
-                               {"goldBanked", run.GoldBanked},
-                               {"menu", VisitToJson(run.Menu)}});
+        out["runs"].push_back(SimRunJson::Write(run, e_SimJsonForm::Wire));
     out["log"] = seed.LogLines;
     out["wallSeconds"] = seed.WallSeconds;
     return out.dump();
@@ -93,29 +46,13 @@ bool FromWire(const std::string& text, SimSeedResult& seed)
         return false;
     try {
         seed.Seed = in.at("seed");
-        seed.FirstVisit = VisitFromJson(in.at("firstVisit"));
+        if (!SimRunJson::Read(in.at("firstVisit"), seed.FirstVisit))
+            return false;
         for (const Json& r : in.at("runs")) {
             SimRunResult run;
-            run.Run = r.at("run");
-            run.LevelReached = r.at("levelReached");
-            run.MaxLevelReached = r.at("maxLevelReached");
-            run.ChapterReached = r.at("chapterReached");
-            run.SuperSpeed = r.at("superSpeed");
-            run.StartingUpgradeLevels = r.at("startingUpgradeLevels");
-            run.Kills = r.at("kills");
-            run.Bosses = r.at("bosses");
-            run.CollectedGold = r.at("collectedGold");
-            run.CollectedExp = r.at("collectedExp");
-            run.ChapterSwitches = r.at("chapterSwitches");
-            run.UpgradesBought = r.at("upgradesBought");
-            run.CoinsTapped = r.at("coinsTapped");
-            run.Revived = r.at("revived");
-            run.Finished = r.at("finished");
-            run.GameSeconds = r.at("gameSeconds");
-            run.WallSeconds = r.at("wallSeconds");
-            run.GoldBanked = r.at("goldBanked");
-            run.Menu = VisitFromJson(r.at("menu"));
-            seed.Runs.push_back(run);
+            if (!SimRunJson::Read(r, run))
+                return false;
+            seed.Runs.push_back(std::move(run));
         }
         seed.LogLines = in.at("log").get<std::vector<std::string>>();
         seed.WallSeconds = in.at("wallSeconds");

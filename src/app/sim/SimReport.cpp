@@ -1,8 +1,9 @@
 #include "app/sim/SimReport.h"
 
+#include "app/sim/SimRunJson.h"
+
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <cstdio>
 
 namespace Kav::App::Sim {
@@ -12,39 +13,6 @@ namespace {
 double GameSecondsPerWallSecond(const SimRunResult& run)
 {
     return run.WallSeconds > 0.0 ? run.GameSeconds / run.WallSeconds : 0.0;
-}
-
-// Two decimals keep the JSON readable and the same on every machine.
-double Rounded(double value) { return std::round(value * 100.0) / 100.0; }
-
-// The visit's fields, added to a run's object (flat) or to their own.
-void AddVisit(nlohmann::ordered_json& out, const SimMenuVisit& visit)
-{
-    out["goldSpent"] = visit.GoldSpent;
-    out["rewardsClaimed"] = visit.RewardsClaimed;
-    out["rewardGold"] = visit.RewardGold;
-    out["questsClaimed"] = visit.QuestsClaimed;
-    out["permanentUpgradesBought"] = visit.PermanentUpgradesBought;
-    out["locksBought"] = visit.LocksBought;
-    out["panelPurchases"] = visit.PanelPurchases;
-    out["goldAfterMenu"] = visit.GoldAfterMenu;
-    out["menuGameSeconds"] = Rounded(visit.GameSeconds);
-    out["menuWallSeconds"] = visit.WallSeconds;
-}
-
-void AddEconomy(nlohmann::ordered_json& out, const SimEconomy& economy)
-{
-    out["gemsEarned"] = economy.GemsEarned;
-    out["gemsSpent"] = economy.GemsSpent;
-    out["smallKeysEarned"] = economy.SmallKeysEarned;
-    out["smallKeysSpent"] = economy.SmallKeysSpent;
-    out["bigKeysEarned"] = economy.BigKeysEarned;
-    out["bigKeysSpent"] = economy.BigKeysSpent;
-    out["chestsOpened"] = economy.ChestsOpened;
-    out["cardsUnlocked"] = economy.CardsUnlocked;
-    out["freeRewardsTaken"] = economy.FreeRewardsTaken;
-    out["blessingAdverts"] = economy.BlessingAdverts;
-    out["shopPurchases"] = economy.ShopPurchases;
 }
 
 } // namespace
@@ -85,36 +53,10 @@ std::string SimReport::Json(const Simulator::Settings& settings, const SimMenuVi
     out["speed"] = settings.Speed;
     out["step"] = settings.Step;
     out["revive"] = settings.Player.Revive;
-    out["menuBeforeFirstRun"] = nlohmann::ordered_json::object();
-    AddVisit(out["menuBeforeFirstRun"], firstVisit);
+    out["menuBeforeFirstRun"] = SimRunJson::Write(firstVisit, e_SimJsonForm::Printed);
     out["runs"] = nlohmann::ordered_json::array();
-    for (const SimRunResult& run : runs) {
-        out["runs"].push_back({
-            {"run", run.Run},
-            {"levelReached", run.LevelReached},
-            {"maxLevelReached", run.MaxLevelReached},
-            {"chapterReached", run.ChapterReached},
-            {"superSpeed", run.SuperSpeed},
-            {"startingUpgradeLevels", run.StartingUpgradeLevels},
-            {"kills", run.Kills},
-            {"bosses", run.Bosses},
-            {"collectedGold", run.CollectedGold},
-            {"collectedExp", Rounded(run.CollectedExp)},
-            {"chapterSwitches", run.ChapterSwitches},
-            {"upgradesBought", run.UpgradesBought},
-            {"coinsTapped", run.CoinsTapped},
-            {"skillsUsed", run.SkillsUsed},
-            {"perksTaken", run.PerksTaken},
-            {"revived", run.Revived},
-            {"finished", run.Finished},
-            {"gameSeconds", Rounded(run.GameSeconds)},
-            {"wallSeconds", run.WallSeconds},
-            {"gameSecondsPerWallSecond", Rounded(GameSecondsPerWallSecond(run))},
-            {"goldBanked", run.GoldBanked},
-        });
-        AddVisit(out["runs"].back(), run.Menu);
-        AddEconomy(out["runs"].back(), run.Economy);
-    }
+    for (const SimRunResult& run : runs)
+        out["runs"].push_back(SimRunJson::Write(run, e_SimJsonForm::Printed));
     return out.dump(2);
 }
 

@@ -29,9 +29,18 @@ std::unique_ptr<CardsData> CardsData::CreateFresh() { return std::make_unique<Ca
 
 void CardsData::InitializeCardsData()
 {
-    for (const std::string& cardID : PlayerCloudData::Catalogue().CardIds)
-        if (SaveSystem::HasKey(KeyOf(cardID, CARD_LEVEL_ADD)))
+    for (const std::string& cardID : PlayerCloudData::Catalogue().CardIds) {
+        if (SaveSystem::HasKey(KeyOf(cardID, CARD_LEVEL_ADD))) {
             AddCardToDatabase(cardID);
+            continue;
+        }
+        // The game writes a card's other keys only once it owns the card: these were set by hand
+        // or left by another build, and mean nothing without the level.
+        for (std::string_view suffix : {OWNED_CARDS_ADD, CARD_EQUIP_SLOT_INDEX_ADD})
+            if (SaveSystem::HasKey(KeyOf(cardID, suffix)))
+                Eng::Log::Warning("Saved " + KeyOf(cardID, suffix) + " ignored: without " + KeyOf(cardID, CARD_LEVEL_ADD) +
+                                  " the card " + cardID + " is not owned");
+    }
     OwnedEquipSlots = SaveSystem::LoadDataPPInt(OWNED_CARD_SLOTS, 1);
 }
 

@@ -31,6 +31,7 @@
 #include "metagame/shop/EconomyContent.h"
 #include "metagame/state/KitFacade.h"
 #include "metagame/state/StartUpTrace.h"
+#include "ui/chapters/GUIChapterProgressInfo.h"
 #include "ui/core/GUICore.h"
 #include "ui/core/GUIGroup.h" // GUIPopupWindow.h needs it complete
 #include "ui/core/GUIPopupWindow.h"
@@ -214,6 +215,9 @@ void PersistantData::OnDestroy()
     // The kit's services are static too; the next engine starts them afresh.
     Kestrova::KitReset::ResetAll();
     StartUpTrace::SetRecorder({});
+    // The chapter the menus of this game have seen ends with the game: the next game's first menu
+    // only takes note, as this one's did.
+    GUI::GUIChapterProgressInfo::ResetLastAnnouncedChapter();
 }
 
 void PersistantData::OnApplicationFocus(bool focused)
