@@ -278,6 +278,9 @@ void GUIStoreView::CheckAdCap()
         button->SetInteractable(!capped);
     if (!capped)
         Write(m_Widgets.AdItem.Price, "Watch " + m_AdCountText);
+    // The free charge came or went: the store's badge counts it.
+    if (GUIMenuManager* menu = GUIMenuManager::Instance)
+        menu->UpdateStoreNewInfoGroup();
 }
 
 void GUIStoreView::AdCountdown()
