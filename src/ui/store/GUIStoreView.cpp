@@ -171,7 +171,7 @@ void GUIStoreView::RefreshStoreView()
         group->SetActive(m_SuperSpeedShown);
     if (const Shop::FreeRewards* rewards = MonetizationManager::FreeRewards)
         Write(m_Widgets.FreeRewardsText, rewards->FreeRewardsAvailable()
-                                             ? "Free Rewards: " + std::to_string(rewards->GetRemainingFreeRewards()) + " left"
+                                             ? "Free Rewards<br>" + std::to_string(rewards->GetRemainingFreeRewards()) + " left"
                                              : "Free Rewards");
     CheckAdCap();
 }
