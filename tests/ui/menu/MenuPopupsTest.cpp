@@ -1,6 +1,6 @@
 // The menu's popups as a player opens them in a portrait, a landscape and a square window: each
 // window stands wholly on screen, every text shown in it stays inside it at a readable size, and
-// its close button closes it.
+// its close button, where it has one, closes it.
 
 #include "ui/menu/MenuScreenFixture.h"
 
@@ -8,7 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/run/RunContent.h"
 #include "metagame/shop/EconomyContent.h"
+#include "metagame/data/BasicSaveData.h"
 #include "ui/boosters/GUIBlessingsPopup.h"
+#include "ui/cloud/GUISaveConflictPopup.h"
 #include "ui/menu/GUIMenuManager.h"
 #include "metagame/rewards/RewardData.h"
 #include "ui/quests/GUIQuestsPopup.h"
@@ -27,13 +29,13 @@ namespace {
 using Kav::Metagame::GUI::GUIMenuManager;
 using Kav::Metagame::Rewards::e_RewardBasicType;
 
-enum class e_Popup { Quests, Settings, FreeRewards, Blessings, ConfirmPurchase, ChestInfo, KeyReward };
+enum class e_Popup { Quests, Settings, FreeRewards, Blessings, ConfirmPurchase, ChestInfo, KeyReward, SaveConflict };
 
 struct PopupCase {
     const char* Name;
     e_Popup Popup;
-    const char* Path;  // under GUIMenu/Popups
-    const char* Close; // under the window
+    const char* Path;  // under GUIMenu
+    const char* Close; // under the window; null for a popup the player must answer
 };
 
 struct WindowSize {
@@ -43,13 +45,14 @@ struct WindowSize {
 };
 
 constexpr PopupCase POPUPS[] = {
-    {"Quests", e_Popup::Quests, "QuestsPopup", "CloseButton"},
-    {"Settings", e_Popup::Settings, "SettingsPopup", "CloseButton"},
-    {"FreeRewards", e_Popup::FreeRewards, "FreeRewardsPopup", "CloseButton"},
-    {"Blessings", e_Popup::Blessings, "BlessingsPopup", "CloseButton"},
-    {"ConfirmPurchase", e_Popup::ConfirmPurchase, "ConfirmPurchasePopup", "CloseButton"},
-    {"ChestInfo", e_Popup::ChestInfo, "ChestInfoPopup", "CloseButton"},
-    {"KeyReward", e_Popup::KeyReward, "RewardPopup", "ContinueButton"},
+    {"Quests", e_Popup::Quests, "Popups/QuestsPopup", "CloseButton"},
+    {"Settings", e_Popup::Settings, "Popups/SettingsPopup", "CloseButton"},
+    {"FreeRewards", e_Popup::FreeRewards, "Popups/FreeRewardsPopup", "CloseButton"},
+    {"Blessings", e_Popup::Blessings, "Popups/BlessingsPopup", "CloseButton"},
+    {"ConfirmPurchase", e_Popup::ConfirmPurchase, "Popups/ConfirmPurchasePopup", "CloseButton"},
+    {"ChestInfo", e_Popup::ChestInfo, "Popups/ChestInfoPopup", "CloseButton"},
+    {"KeyReward", e_Popup::KeyReward, "Popups/RewardPopup", "ContinueButton"},
+    {"SaveConflict", e_Popup::SaveConflict, "Popups/SaveConflictPopup", nullptr},
 };
 constexpr WindowSize WINDOWS[] = {{"Portrait", 540, 960}, {"Landscape", 960, 540}, {"SmallSquare", 480, 480}};
 
@@ -106,6 +109,17 @@ protected:
                 std::make_shared<Kav::Metagame::Rewards::RewardDataBasic>(e_RewardBasicType::SmallKey, "1"));
             GUIMenuManager::RewardPopup->ShowRewardsInStack();
             break;
+        case e_Popup::SaveConflict: {
+            auto* conflict = Widget<Kav::Metagame::GUI::GUISaveConflictPopup>("GUIMenu/Popups/SaveConflictPopup");
+            ASSERT_NE(conflict, nullptr);
+            Kav::Metagame::BasicSaveData server;
+            server.Gold = 123456;
+            server.Gems = 789;
+            server.PlayedGames = 42;
+            server.PlayTime = 98765;
+            conflict->ShowSaveConflictPopup(server, Kav::Metagame::BasicSaveData{});
+            break;
+        }
         }
     }
 
@@ -135,7 +149,7 @@ TEST_P(MenuPopupsTest, TheWindowStandsOnScreenWithItsTextsInsideAndItsCloseButto
     Open(popup.Popup);
     Advance(0.6);
 
-    const std::string root = "GUIMenu/Popups/" + std::string(popup.Path);
+    const std::string root = "GUIMenu/" + std::string(popup.Path);
     const std::string windowPath = root + "/Window";
     const auto* windowRect = Widget<Eng::RectTransform>(windowPath);
     ASSERT_NE(windowRect, nullptr);
@@ -152,6 +166,8 @@ TEST_P(MenuPopupsTest, TheWindowStandsOnScreenWithItsTextsInsideAndItsCloseButto
         EXPECT_GE(SmallestFontSize(*text), MIN_READABLE_FONT - 0.01f) << path << " (\"" << text->GetText() << "\")";
     }
 
+    if (!popup.Close)
+        return;
     ASSERT_TRUE(KavTest::Tap(Engine(), windowPath + "/" + popup.Close));
     Advance(0.6);
     const auto* group = Widget<Kav::Core::GUI::GUIGroup>(root);
