@@ -10,11 +10,14 @@
 #include "metagame/shop/EconomyContent.h"
 #include "metagame/data/BasicSaveData.h"
 #include "ui/boosters/GUIBlessingsPopup.h"
+#include "ui/cards/GUICard.h"
+#include "ui/cards/GUICardView.h"
 #include "ui/cloud/GUISaveConflictPopup.h"
 #include "ui/menu/GUIMenuManager.h"
 #include "metagame/rewards/RewardData.h"
 #include "ui/quests/GUIQuestsPopup.h"
 #include "ui/rewards/GUIRewardPopup.h"
+#include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "ui/store/GUIStoreView.h"
 
 #include <algorithm>
@@ -29,7 +32,7 @@ namespace {
 using Kav::Metagame::GUI::GUIMenuManager;
 using Kav::Metagame::Rewards::e_RewardBasicType;
 
-enum class e_Popup { Quests, Settings, FreeRewards, Blessings, ConfirmPurchase, ChestInfo, KeyReward, SaveConflict };
+enum class e_Popup { Quests, Settings, FreeRewards, Blessings, ConfirmPurchase, ChestInfo, KeyReward, SaveConflict, SuperSpeed, SuperSpeedUnlocked, LevelUnlocked, CardInfo, CardSlotPurchase };
 
 struct PopupCase {
     const char* Name;
@@ -53,6 +56,11 @@ constexpr PopupCase POPUPS[] = {
     {"ChestInfo", e_Popup::ChestInfo, "Popups/ChestInfoPopup", "CloseButton"},
     {"KeyReward", e_Popup::KeyReward, "Popups/RewardPopup", "ContinueButton"},
     {"SaveConflict", e_Popup::SaveConflict, "Popups/SaveConflictPopup", nullptr},
+    {"SuperSpeed", e_Popup::SuperSpeed, "Popups/SuperSpeedPopup", "CloseButton"},
+    {"SuperSpeedUnlocked", e_Popup::SuperSpeedUnlocked, "Popups/SuperSpeedUnlockedPopup", "CloseButton"},
+    {"LevelUnlocked", e_Popup::LevelUnlocked, "Popups/LevelUnlockedPopup", "CloseButton"},
+    {"CardInfo", e_Popup::CardInfo, "Popups/CardInfoPopup", "CloseButton"},
+    {"CardSlotPurchase", e_Popup::CardSlotPurchase, "Popups/CardSlotPurchasePopup", "CloseButton"},
 };
 constexpr WindowSize WINDOWS[] = {{"Portrait", 540, 960}, {"Landscape", 960, 540}, {"SmallSquare", 480, 480}};
 
@@ -84,6 +92,19 @@ float SmallestFontSize(const Eng::Text& text)
     return text.FontSize() * smallest / 100.0f;
 }
 
+template <class T>
+T* FirstBelow(Eng::GameObject* object)
+{
+    if (!object)
+        return nullptr;
+    if (T* found = object->GetComponent<T>())
+        return found;
+    for (std::size_t i = 0; i < object->GetTransform().ChildCount(); ++i)
+        if (T* found = FirstBelow<T>(&object->GetTransform().GetChild(i)->GetGameObject()))
+            return found;
+    return nullptr;
+}
+
 class MenuPopupsTest : public MenuScreenFixture, public ::testing::WithParamInterface<Param> {
 protected:
     MenuPopupsTest()
@@ -109,6 +130,17 @@ protected:
                 std::make_shared<Kav::Metagame::Rewards::RewardDataBasic>(e_RewardBasicType::SmallKey, "1"));
             GUIMenuManager::RewardPopup->ShowRewardsInStack();
             break;
+        case e_Popup::SuperSpeed: GUIMenuManager::SuperSpeedPopup->ShowPopupWindow(); break;
+        case e_Popup::SuperSpeedUnlocked: Menu()->ShowSuperSpeedUnlockPopup(); break;
+        case e_Popup::LevelUnlocked: Menu()->ShowLevelUnlockedPopup("Frost Pass", "FrostIcon"); break;
+        case e_Popup::CardInfo: {
+            Kav::Metagame::GUI::Cards::GUICard* card = FirstBelow<Kav::Metagame::GUI::Cards::GUICard>(
+                Engine().Find("GUIMenu/MenuViews/CardsView"));
+            ASSERT_NE(card, nullptr);
+            Menu()->CardView()->ShowCardInfoPopup(*card);
+            break;
+        }
+        case e_Popup::CardSlotPurchase: Menu()->CardView()->OnBuyCardSlotButton(); break;
         case e_Popup::SaveConflict: {
             auto* conflict = Widget<Kav::Metagame::GUI::GUISaveConflictPopup>("GUIMenu/Popups/SaveConflictPopup");
             ASSERT_NE(conflict, nullptr);
