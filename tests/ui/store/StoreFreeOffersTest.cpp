@@ -1,6 +1,7 @@
 // The store tab's badge in the menu with the shipped economy: it counts every key, the next free
 // reward, the free super-speed charge once super speed is unlocked and each offered blessing whose
-// advert is not capped, and it follows at once as the player uses each of them up in the menu.
+// advert is not capped, and it follows at once as the player uses each of them up in the menu;
+// and the free rewards' names.
 
 #include "ui/menu/MenuScreenFixture.h"
 
@@ -16,6 +17,7 @@
 #include "ui/boosters/GUIBlessing.h"
 #include "ui/boosters/GUIBlessingsPopup.h"
 #include "ui/menu/GUIMenuManager.h"
+#include "ui/store/GUIFreeRewardsPopup.h"
 #include "ui/store/GUIStoreView.h"
 #include "ui/store/StoreFreeOffers.h"
 
@@ -172,3 +174,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace MenuTest
+
+namespace {
+
+using Kav::Metagame::Rewards::e_RewardBasicType;
+using Kav::Metagame::GUI::GUIFreeRewardsPopup;
+using Kav::Metagame::Shop::SingleFreeReward;
+
+TEST(FreeRewardTextTest, NamesTheRewardWithItsAmountAndAKeyAsTheChestItOpens)
+{
+    struct Case {
+        SingleFreeReward Reward;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {{e_RewardBasicType::Gold, 200}, "200 Gold"},
+        {{e_RewardBasicType::Gems, 5}, "5 Gems"},
+        {{e_RewardBasicType::SmallKey, 1}, "Big Chest"},
+        {{e_RewardBasicType::BigKey, 2}, "2x Royale Chest"},
+        {{e_RewardBasicType::SuperSpeed, 1}, "1x Super Speed"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GUIFreeRewardsPopup::RewardText(c.Reward), c.Shown);
+}
+
+} // namespace
