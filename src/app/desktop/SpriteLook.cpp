@@ -192,6 +192,21 @@ constexpr Entry LOOKS[] = {
     {"ToggleHandle", {e_SpriteShape::Disc, {1.0f, 1.0f, 1.0f, 1.0f}}},
     {"KeypadKey", {e_SpriteShape::Panel, {0.3f, 0.34f, 0.46f, 1.0f}}},
     {"SaveInfoFrame", {e_SpriteShape::Panel, {0.24f, 0.27f, 0.37f, 1.0f}}},
+    // The upgrade cells' stat icons.
+    {"StatDamage", {e_SpriteShape::Diamond, {1.0f, 0.4f, 0.3f, 1.0f}}},
+    {"StatAttackSpeed", {e_SpriteShape::Faster, {1.0f, 0.85f, 0.3f, 1.0f}}},
+    {"StatCriticalChance", {e_SpriteShape::Diamond, {1.0f, 0.6f, 0.2f, 1.0f}}},
+    {"StatCriticalMultiplier", {e_SpriteShape::Diamond, {0.95f, 0.3f, 0.55f, 1.0f}}},
+    {"StatRange", {e_SpriteShape::Disc, {0.35f, 0.9f, 0.9f, 1.0f}}},
+    {"StatDamageOverRange", {e_SpriteShape::Disc, {0.85f, 0.45f, 0.95f, 1.0f}}},
+    {"StatHealth", {e_SpriteShape::Disc, {0.95f, 0.35f, 0.45f, 1.0f}}},
+    {"StatHealthRegen", {e_SpriteShape::Faster, {0.95f, 0.45f, 0.55f, 1.0f}}},
+    {"StatMana", {e_SpriteShape::Disc, {0.35f, 0.55f, 1.0f, 1.0f}}},
+    {"StatManaRegen", {e_SpriteShape::Faster, {0.45f, 0.65f, 1.0f, 1.0f}}},
+    {"StatGoldGain", {e_SpriteShape::Disc, GOLD}},
+    {"StatExpGain", {e_SpriteShape::Disc, EXP}},
+    {"StatGoldPerLevel", {e_SpriteShape::Chest, GOLD}},
+    {"StatExpPerLevel", {e_SpriteShape::Diamond, EXP}},
 };
 
 } // namespace

@@ -42,6 +42,13 @@ void Write(const Eng::Ref<Eng::Text>& text, const std::string& value)
         live->SetText(value);
 }
 
+// An advert opened or closed for a blessing changes what the store offers for free.
+void RefreshStoreBadge()
+{
+    if (GUIMenuManager* menu = GUIMenuManager::Instance)
+        menu->UpdateStoreNewInfoGroup();
+}
+
 } // namespace
 
 GUIBlessing::~GUIBlessing() = default;
@@ -146,6 +153,7 @@ void GUIBlessing::CheckCappedState()
     SetShown(m_Widgets.AdInfoGroup, !capped);
     if (Eng::Button* ad = m_Widgets.AdButton.Get())
         ad->SetInteractable(!capped);
+    RefreshStoreBadge();
 }
 
 void GUIBlessing::CapCountdown()
@@ -192,8 +200,10 @@ void GUIBlessing::AddTimeForAd()
     if (!m_Blessing)
         return;
     AddBlessingTime(m_Blessing->AdTimeInSeconds);
-    if (m_FreeShown)
+    if (m_FreeShown) {
         SetFreeShown(false);
+        RefreshStoreBadge();
+    }
 }
 
 void GUIBlessing::OnGemsButton()

@@ -451,7 +451,8 @@ void GUIMenuManager::UpdateStoreNewInfoGroup()
     const PlayerData& player = PersistantData::GetPlayerData();
     const auto smallKeys = static_cast<int32_t>(player.SmallKeys.Value);
     const auto bigKeys = static_cast<int32_t>(player.BigKeys.Value);
-    m_StoreBadge = smallKeys + bigKeys;
+    m_StoreOffers = CountStoreFreeOffers();
+    m_StoreBadge = m_StoreOffers.Total();
     if (GUIMenuPanelButton* store = PanelButton(e_MenuViews::Store))
         store->SetNewInfoNumber(m_StoreBadge);
     WriteText(m_Widgets.StoreKeysText, "Keys: " + std::to_string(smallKeys) + " small, " + std::to_string(bigKeys) + " big");

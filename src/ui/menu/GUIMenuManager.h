@@ -21,6 +21,7 @@
 
 #include "engine/Color.h"
 #include "engine/Delegate.h"
+#include "ui/store/StoreFreeOffers.h"
 
 #include <array>
 #include <cstdint>
@@ -211,7 +212,7 @@ public:
     void SetStatusGoldText();
     void SetStatusGemText();
     void SetStatusSuperSpeedText();
-    // Small plus big keys owned.
+    // Everything the store offers for free now (StoreFreeOffers); also the store's key and charge lines.
     void UpdateStoreNewInfoGroup();
     // One frame later opens the super-speed-unlocked popup.
     void ShowSuperSpeedUnlockPopup();
@@ -295,6 +296,7 @@ public:
     const std::string& StatusGemText() const { return m_StatusGemText; }
     const std::string& StatusSuperSpeedText() const { return m_StatusSuperSpeedText; }
     int32_t StoreBadge() const { return m_StoreBadge; }
+    const StoreFreeOffers& StoreOffers() const { return m_StoreOffers; }
     int32_t CardsBadge() const { return m_CardsBadge; }
     int32_t PlayBadge() const { return m_PlayBadge; }
     int32_t QuestsBadge() const { return m_QuestsBadge; }
@@ -344,6 +346,7 @@ private:
     std::string m_StatusGemText;
     std::string m_StatusSuperSpeedText;
     int32_t m_StoreBadge = 0;
+    StoreFreeOffers m_StoreOffers;
     int32_t m_CardsBadge = 0;
     int32_t m_PlayBadge = 0;
     int32_t m_QuestsBadge = 0;

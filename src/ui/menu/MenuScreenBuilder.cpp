@@ -63,6 +63,8 @@ public:
     GUIMenuManager* Build()
     {
         Eng::Canvas& canvas = Eng::CreateCanvasObject(m_Engine, MENU_SCREEN_OBJECT_NAME);
+        canvas.SetReferenceResolution(m_Layout.FitSize);
+        canvas.SetMatch(Eng::e_CanvasMatch::Fit);
         Eng::GameObject& root = canvas.GetGameObject();
         GUIMenuManager::Widgets widgets;
         BuildViews(root, widgets);

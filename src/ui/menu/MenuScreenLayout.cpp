@@ -59,6 +59,9 @@ void ReadCounter(Eng::ContentReader& reader, StatusCounterLayout& counter)
 
 void Read(Eng::ContentReader& reader, MenuScreenLayout& layout)
 {
+    ReadVector(reader.Field("FitSize"), layout.FitSize);
+    if (!(layout.FitSize.x > 0.0f) || !(layout.FitSize.y > 0.0f))
+        reader.Field("FitSize").Fail("a width and a height greater than 0");
     reader.Required("StatusBar", layout.StatusBar, ReadImage);
     reader.Required("Gold", layout.Gold, ReadCounter);
     reader.Required("Gems", layout.Gems, ReadCounter);

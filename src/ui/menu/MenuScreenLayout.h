@@ -74,6 +74,9 @@ struct MessageViewLayout {
 };
 
 struct MenuScreenLayout {
+    // The canvas units that always fit the window: a tall phone is matched by width, a landscape
+    // or square window by height, so no screen of the menu runs off it or under another.
+    Eng::Vector2 FitSize{1080.0f, 1920.0f};
     Gameplay::GUI::ImageLayout StatusBar;
     StatusCounterLayout Gold;
     StatusCounterLayout Gems;

@@ -38,6 +38,13 @@ float EaseInOutQuad(float t) { return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(
 
 } // namespace
 
+std::string QuestProgressText(int64_t progress, int64_t goal)
+{
+    const int64_t shown = std::clamp<int64_t>(progress, 0, std::max<int64_t>(goal, 0));
+    return Core::Systems::FormatNumber::NormalFormat(static_cast<float>(shown)) + "/" +
+           Core::Systems::FormatNumber::NormalFormat(static_cast<float>(goal));
+}
+
 // ---- GUIQuest ------------------------------------------------------------------------------
 
 void GUIQuest::InitializeGUIQuest(Quests::Quest& quest, bool achievement, std::function<void()> onClaimed)
@@ -89,8 +96,7 @@ void GUIQuest::UpdateQuestData()
     SetText(m_Widgets.Description, quest.GUIDescription);
     SetText(m_Widgets.RewardText, Core::Systems::FormatNumber::Format(Core::Systems::FormatNumber::c_TwoDecimalFormat,
                                                                       quest.Reward()));
-    m_ProgressText = Core::Systems::FormatNumber::NormalFormat(static_cast<float>(quest.CurrentProgress)) + "/" +
-                     Core::Systems::FormatNumber::NormalFormat(static_cast<float>(quest.Goal()));
+    m_ProgressText = QuestProgressText(quest.CurrentProgress, quest.Goal());
     SetText(m_Widgets.Progress, m_ProgressText);
     if (Eng::Slider* bar = m_Widgets.Bar.Get())
         bar->SetNormalizedValue(std::clamp(quest.GetCurrentProgressPercentage(), 0.0f, 1.0f));
@@ -246,8 +252,8 @@ void GUIQuestsPopup::UpdateChest()
         bar->GetGameObject().SetActive(true);
         bar->SetNormalizedValue(std::max(m_ChestBarValue, 0.0f));
     }
-    SetText(m_Widgets.ChestBarText, Core::Systems::FormatNumber::NormalFormat(static_cast<float>(days->CurrentProgress)) +
-                                        "/" + Core::Systems::FormatNumber::NormalFormat(static_cast<float>(days->Goal())));
+    m_ChestBarText = QuestProgressText(days->CurrentProgress, days->Goal());
+    SetText(m_Widgets.ChestBarText, m_ChestBarText);
     const bool glowing = days->QuestState == e_QuestState::Claimable;
     SetActive(m_Widgets.ChestGlow, glowing);
     if (glowing && !m_ChestGlowing) {

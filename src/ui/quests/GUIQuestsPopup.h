@@ -35,6 +35,10 @@ namespace Kav::Metagame::GUI {
 
 enum class e_QuestsTab : int32_t { Daily = 0, Achievements = 1 };
 
+// "progress/goal" as a row shows it: a quest counts on past its goal (a run's last kills still
+// count), but the row never reads more than the goal, nor less than nothing.
+std::string QuestProgressText(int64_t progress, int64_t goal);
+
 // One quest row (GUIQuest).
 class GUIQuest {
 public:
@@ -145,6 +149,7 @@ public:
     // -1: no segment.
     float ChestBarValue() const { return m_ChestBarValue; }
     bool ChestGlowing() const { return m_ChestGlowing; }
+    const std::string& ChestBarText() const { return m_ChestBarText; }
     bool InfoUnfolded() const { return m_InfoUnfolded; }
     int32_t DailyWarningCount() const { return m_DailyWarnings; }
     int32_t AchievementWarningCount() const { return m_AchievementWarnings; }
@@ -167,6 +172,7 @@ private:
     std::vector<std::size_t> m_AchievementOrder;
     e_QuestsTab m_Tab = e_QuestsTab::Daily;
     float m_ChestBarValue = -1.0f;
+    std::string m_ChestBarText;
     bool m_ChestGlowing = false;
     bool m_InfoUnfolded = false;
     bool m_ButtonsBound = false;

@@ -195,8 +195,8 @@ std::string GUIRewardPopup::GetBasicRewardLabel(Rewards::e_RewardBasicType type)
     switch (type) {
     case Rewards::e_RewardBasicType::Gold: return "Gold";
     case Rewards::e_RewardBasicType::Gems: return "Gems";
-    case Rewards::e_RewardBasicType::SmallKey: return "Silver Key<br><size=50%><color=yellow>Unlocks chest in Store";
-    case Rewards::e_RewardBasicType::BigKey: return "Golden Key<br><size=50%><color=yellow>Unlocks chest in Store";
+    case Rewards::e_RewardBasicType::SmallKey: return "Silver Key<br><size=70%><color=yellow>Unlocks chest in Store";
+    case Rewards::e_RewardBasicType::BigKey: return "Golden Key<br><size=70%><color=yellow>Unlocks chest in Store";
     case Rewards::e_RewardBasicType::SuperSpeed: return "Super Speed";
     }
     return {};

@@ -24,8 +24,9 @@ std::string GUIFreeRewardsPopup::RewardText(const Shop::SingleFreeReward& reward
     switch (reward.RewardType) {
     case Rewards::e_RewardBasicType::Gold: return value + " Gold";
     case Rewards::e_RewardBasicType::Gems: return value + " Gems";
-    case Rewards::e_RewardBasicType::SmallKey: return " Big Chest";
-    case Rewards::e_RewardBasicType::BigKey: return " Royale Chest";
+    // A key is shown as the chest it opens; more than one says how many.
+    case Rewards::e_RewardBasicType::SmallKey: return (reward.RewardedValue > 1 ? value + "x " : "") + "Big Chest";
+    case Rewards::e_RewardBasicType::BigKey: return (reward.RewardedValue > 1 ? value + "x " : "") + "Royale Chest";
     case Rewards::e_RewardBasicType::SuperSpeed: return value + "x Super Speed";
     }
     return value;

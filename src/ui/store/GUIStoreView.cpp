@@ -171,7 +171,7 @@ void GUIStoreView::RefreshStoreView()
         group->SetActive(m_SuperSpeedShown);
     if (const Shop::FreeRewards* rewards = MonetizationManager::FreeRewards)
         Write(m_Widgets.FreeRewardsText, rewards->FreeRewardsAvailable()
-                                             ? "Free Rewards: " + std::to_string(rewards->GetRemainingFreeRewards()) + " left"
+                                             ? "Free Rewards<br>" + std::to_string(rewards->GetRemainingFreeRewards()) + " left"
                                              : "Free Rewards");
     CheckAdCap();
 }
@@ -278,6 +278,9 @@ void GUIStoreView::CheckAdCap()
         button->SetInteractable(!capped);
     if (!capped)
         Write(m_Widgets.AdItem.Price, "Watch " + m_AdCountText);
+    // The free charge came or went: the store's badge counts it.
+    if (GUIMenuManager* menu = GUIMenuManager::Instance)
+        menu->UpdateStoreNewInfoGroup();
 }
 
 void GUIStoreView::AdCountdown()

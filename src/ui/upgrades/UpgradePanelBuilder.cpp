@@ -157,6 +157,8 @@ private:
         Eng::Image& cell = ImageWidget(line, STAT_NAMES[stat], m_Layout.Cell);
         Eng::GameObject& cellObject = cell.GetGameObject();
         TextWidget(cellObject, "Name", m_Layout.CellLabel, layout.Label);
+        ImageWidget(cellObject, "Icon", ImageLayout{m_Layout.CellIcon, layout.IconSprite, m_Layout.CellIconColor})
+            .SetRaycastTarget(false);
 
         GUIStatUpgrade::SceneReferences row;
         row.TextValue = &TextWidget(cellObject, "Value", m_Layout.CellValue);

@@ -35,6 +35,9 @@ void ReadCell(Eng::ContentReader& reader, StatCellLayout& cell)
 {
     reader.Required("Stat", cell.Stat, UPGRADABLE_STAT_NAMES);
     reader.Required("Label", cell.Label);
+    reader.Required("IconSprite", cell.IconSprite);
+    if (cell.IconSprite.empty())
+        reader.Field("IconSprite").Fail("a sprite name that is not empty");
     reader.Required("Suffix", cell.Suffix);
     reader.Required("Multiplier", cell.Multiplier, Eng::AtLeast(0));
 }
@@ -113,6 +116,8 @@ void Read(Eng::ContentReader& reader, UpgradePanelLayout& layout)
     reader.Required("Cell", layout.Cell, ReadImage);
     reader.Required("CellLabel", layout.CellLabel, ReadText);
     reader.Required("CellValue", layout.CellValue, ReadText);
+    reader.Required("CellIcon", layout.CellIcon, ReadRect);
+    ReadColor(reader.Field("CellIconColor"), layout.CellIconColor);
     reader.Required("CellButton", layout.CellButton, ReadImage);
     reader.Required("CellCost", layout.CellCost, ReadText);
     reader.Required("Lock", layout.Lock, ReadImage);

@@ -34,6 +34,8 @@ inline constexpr int32_t UPGRADE_CATEGORY_COUNT = 3;
 struct StatCellLayout {
     Metagame::Towers::e_TowerStats Stat = Metagame::Towers::e_TowerStats::Damage;
     std::string Label;
+    // The stat's picture beside its value (a sprite of the art table, "StatDamage").
+    std::string IconSprite;
     // Written after the value ("%", " s").
     std::string Suffix;
     // The shown value is multiplied by it; 0 means 1.
@@ -72,6 +74,9 @@ struct UpgradePanelLayout {
     ImageLayout Cell;
     TextLayout CellLabel;
     TextLayout CellValue;
+    // Where the cell's stat icon stands and its tint; the picture is the cell's own IconSprite.
+    WidgetRect CellIcon;
+    Eng::Color CellIconColor = Eng::Color::White();
     ImageLayout CellButton;
     TextLayout CellCost;
     // The lock widget and the run's hint, each as wide as the list.
@@ -87,7 +92,7 @@ struct UpgradePanelLayout {
     std::array<CategoryLayout, UPGRADE_CATEGORY_COUNT> Categories;
 };
 
-// Every field required; each of the fourteen upgradable stats stands in exactly one cell.
+// Every field required; each of the fourteen upgradable stats stands in exactly one cell, with an icon.
 void Read(Eng::ContentReader& reader, UpgradePanelLayout& layout);
 
 // contentDir/layouts/upgrade_panel.json; empty on success, else the one error line naming the file

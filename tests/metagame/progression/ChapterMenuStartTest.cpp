@@ -220,7 +220,7 @@ TEST_F(ChapterMenuStartTest, ClaimingPaysEveryCurrencyInOrderAndMovesTheCurrentR
     labels.push_back(popup->SingleView().Label);
     popup->OnButtonContinue();
     labels.push_back(popup->SingleView().Label);
-    EXPECT_THAT(labels, testing::ElementsAre("Gold", "Silver Key<br><size=50%><color=yellow>Unlocks chest in Store",
+    EXPECT_THAT(labels, testing::ElementsAre("Gold", "Silver Key<br><size=70%><color=yellow>Unlocks chest in Store",
                                              "Super Speed"));
     EXPECT_EQ(PersistantData::GetPlayerData().SmallKeys.Value, 1.0f);
     EXPECT_EQ(PersistantData::GetPlayerData().SuperSpeed.Value, 2.0f);

@@ -139,6 +139,43 @@ TEST(QuestsDaysBarTest, StepsAQuarterADayFromTheFirstDay)
         EXPECT_EQ(GUIQuestsPopup::DaysBarValue(progress), value) << progress;
 }
 
+TEST(QuestProgressTextTest, NeverReadsMoreThanTheGoalNorLessThanNothing)
+{
+    struct Case {
+        int64_t Progress;
+        int64_t Goal;
+        const char* Shown;
+    };
+    const Case cases[] = {{3, 50, "3/50"},     {50, 50, "50/50"}, {55, 50, "50/50"},
+                          {-2, 5, "0/5"},      {0, 0, "0/0"},     {1500, 1000, "1,000/1,000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Kav::Metagame::GUI::QuestProgressText(c.Progress, c.Goal), c.Shown) << c.Progress << "/" << c.Goal;
+}
+
+TEST_F(QuestsPopupTest, RowsAndTheDaysChestShowTheirGoalOnceProgressWentPastIt)
+{
+    LaunchToPlayScreen();
+    Quest& daily = *Quests().CurrentDailyQuests[0];
+    Quests().QuestTrigger(daily.Trigger, daily.Goal() + 7);
+    Quests().QuestTrigger(Kav::Metagame::Quests::e_QuestTrigger::StartGameplay, 9); // the achievement "Games"
+    Quests().QuestTrigger(Kav::Metagame::Quests::e_QuestTrigger::CompleteAllDailyQuests, 8);
+    Popup().ShowPopupWindow();
+    Advance(0.5);
+
+    const auto full = [](const Quest& quest) { return std::to_string(quest.Goal()) + "/" + std::to_string(quest.Goal()); };
+    const Quest& games = *Quests().FindQuest("Games");
+    ASSERT_GT(games.CurrentProgress, games.Goal());
+    int rowsSeen = 0;
+    for (const auto& rows : {&Popup().DailyRows(), &Popup().AchievementRows()})
+        for (const auto& row : *rows)
+            if (row.BoundQuest() == &daily || row.BoundQuest() == &games) {
+                ++rowsSeen;
+                EXPECT_EQ(row.ProgressText(), full(*row.BoundQuest())) << row.BoundQuest()->ID;
+            }
+    EXPECT_EQ(rowsSeen, 2);
+    EXPECT_EQ(Popup().ChestBarText(), full(*Quests().CompleteAllDailyQuestDays));
+}
+
 TEST_F(QuestsPopupTest, TheDaysChestClaimsWhenItGlowsAndElseUnfoldsItsInformationForThreeSeconds)
 {
     LaunchToPlayScreen();

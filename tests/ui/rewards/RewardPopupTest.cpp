@@ -117,7 +117,7 @@ TEST_F(RewardPopupTest, ClearingResetsTheQueueSoTheNextSourceStartsAfresh)
 
     Popup().AddRewardToStack(std::make_shared<RewardDataBasic>(e_RewardBasicType::BigKey, "1"));
     Popup().ShowRewardsInStack();
-    EXPECT_EQ(Popup().SingleView().Label, "Golden Key<br><size=50%><color=yellow>Unlocks chest in Store");
+    EXPECT_EQ(Popup().SingleView().Label, "Golden Key<br><size=70%><color=yellow>Unlocks chest in Store");
     EXPECT_FALSE(Popup().RemainingShown());
 }
 
@@ -126,7 +126,7 @@ TEST(RewardPopupLabelTest, EveryCurrencyHasItsLabel)
     EXPECT_EQ(GUIRewardPopup::GetBasicRewardLabel(e_RewardBasicType::Gold), "Gold");
     EXPECT_EQ(GUIRewardPopup::GetBasicRewardLabel(e_RewardBasicType::Gems), "Gems");
     EXPECT_EQ(GUIRewardPopup::GetBasicRewardLabel(e_RewardBasicType::SmallKey),
-              "Silver Key<br><size=50%><color=yellow>Unlocks chest in Store");
+              "Silver Key<br><size=70%><color=yellow>Unlocks chest in Store");
     EXPECT_EQ(GUIRewardPopup::GetBasicRewardLabel(e_RewardBasicType::SuperSpeed), "Super Speed");
 }
 

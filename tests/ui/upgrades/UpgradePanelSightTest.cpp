@@ -1,6 +1,7 @@
 // What a player sees of the panel: each tab says its category in words, and a page opened in a
 // run or in the menu shows its first row whole, on screen and inside the page's viewport, with its
-// name, level value and price written and drawn at a readable size.
+// name, level value and price written and drawn at a readable size, and its stat's icon drawn inside
+// the cell clear of those texts.
 
 #include "engine/ui/UiSystem.h"
 #include "ui/upgrades/UpgradePanelFixture.h"
@@ -20,6 +21,7 @@ struct SightCase {
     bool Run;
     const char* Category;
     e_TowerStats FirstStat;
+    const char* IconSprite;
 };
 
 std::ostream& operator<<(std::ostream& out, const SightCase& c) { return out << c.Name; }
@@ -70,14 +72,28 @@ TEST_P(UpgradePanelSightTest, APressedTabShowsItsFirstRowWholeAndWritten)
         EXPECT_GE(drawn->FontSize, MIN_READABLE_FONT * scale - 0.01f) << label;
     }
     EXPECT_TRUE(Clickable(ButtonPath(c.FirstStat)));
+
+    const auto icon = std::find_if(items.begin(), items.end(), [&](const Platform::UiDrawItem& item) {
+        return item.Kind == Platform::e_GraphicKind::Image && item.Sprite == c.IconSprite && item.Color.A > 0.0f;
+    });
+    ASSERT_NE(icon, items.end()) << c.IconSprite << " is not drawn";
+    const Platform::Rect iconRect = WorldRect(cell + "/Icon");
+    EXPECT_GT(iconRect.Width, 0.0f);
+    EXPECT_TRUE(Inside(iconRect, cellRect)) << "the icon leaves its cell";
+    for (const std::string& neighbour : {cell + "/Name", cell + "/Value", ButtonPath(c.FirstStat)}) {
+        const Platform::Rect other = WorldRect(neighbour);
+        const bool overlap = iconRect.X < other.XMax() && other.X < iconRect.XMax() && iconRect.Y < other.YMax() &&
+                             other.Y < iconRect.YMax();
+        EXPECT_FALSE(overlap) << "the icon covers " << neighbour;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, UpgradePanelSightTest,
-    ::testing::Values(SightCase{"RunOffensive", true, "Offensive", e_TowerStats::Damage},
-                      SightCase{"RunDefensive", true, "Defensive", e_TowerStats::Health},
-                      SightCase{"RunMoney", true, "Money", e_TowerStats::GoldPerLevel},
-                      SightCase{"MenuDefensive", false, "Defensive", e_TowerStats::Health}),
+    ::testing::Values(SightCase{"RunOffensive", true, "Offensive", e_TowerStats::Damage, "StatDamage"},
+                      SightCase{"RunDefensive", true, "Defensive", e_TowerStats::Health, "StatHealth"},
+                      SightCase{"RunMoney", true, "Money", e_TowerStats::GoldPerLevel, "StatGoldPerLevel"},
+                      SightCase{"MenuDefensive", false, "Defensive", e_TowerStats::Health, "StatHealth"}),
     [](const ::testing::TestParamInfo<SightCase>& info) { return info.param.Name; });
 
 TEST_F(UpgradePanelSightTest, EveryTabIsTitledWithItsCategory)
