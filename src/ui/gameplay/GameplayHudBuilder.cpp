@@ -35,6 +35,7 @@
 #include "ui/gameplay/results/GUIGameOverPopup.h"
 #include "ui/gameplay/results/GUIRevivePopup.h"
 #include "gameplay/towers/Tower.h"
+#include "ui/quests/QuestsPopupBuilder.h"
 
 #include <optional>
 
@@ -68,6 +69,8 @@ public:
         BuildPools(root, hud, widgets);
         // After the pools: enemies' bars and floating texts pass under the tower's bars.
         BuildBars(hud, widgets);
+        // Level banners over the bars.
+        widgets.BannersTransform = &Rect(hud, "Banners", m_Layout.Banners);
         BuildBanner(root, widgets);
         BuildClouds(root, widgets);
 
@@ -76,6 +79,11 @@ public:
 
         widgets.BossDefeatedPopup = BuildBossDefeatedPopup(root);
         widgets.PerkActivatedPopup = BuildPerkActivated(root);
+        // The menu's banner, where the run has room for it.
+        Metagame::GUI::QuestsPopupLayout quests = m_Layout.Quests;
+        quests.Banner.Rect = m_Layout.QuestCompletedBanner;
+        widgets.QuestCompletedPopup =
+            Metagame::GUI::BuildQuestCompletedBanner(m_Engine, root, quests, Metagame::e_GameState::Gameplay);
         widgets.PauseMenuPopup = BuildPauseMenu(root);
         widgets.RevivePopup = BuildRevivePopup(root);
         widgets.GameOverPopup = BuildGameOverPopup(root);
@@ -85,6 +93,9 @@ public:
         cover.GetGameObject().AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
         widgets.ScreenTransition = cover.GetGameObject().AddComponent<Core::GUI::GUIScreenTransition>();
 
+        widgets.UpgradePanelClearance = m_Layout.UpgradePanelClearance;
+        widgets.UpgradePanelMargin = m_Layout.UpgradePanelMargin;
+        widgets.UpgradePanelMinHeight = m_Layout.UpgradePanelMinHeight;
         return root.AddComponent<GUIGameplayManager>(std::move(widgets));
     }
 
