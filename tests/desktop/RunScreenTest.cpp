@@ -287,5 +287,20 @@ TEST_F(RunScreenFixture, AQuestCompletedInARunShowsTheRunsBannerOnceAndNotAgainI
     EXPECT_EQ(menu->QueuedQuests(), 0u);
 }
 
+TEST_F(RunScreenFixture, ThePauseMenuShowsItsSwitchesAndKeepsTheLeaveQuestionForTheLeaveButton)
+{
+    StartRun(WINDOWS[0]);
+    Hud().OnPauseButton();
+    Frames(SETTLE_FRAMES);
+    const auto shown = [this](const std::string& text) {
+        const std::vector<Platform::UiDrawItem> items = DrawList();
+        const int at = TextIndex(items, text);
+        return at >= 0 && items[static_cast<std::size_t>(at)].Color.A > 0.5f;
+    };
+    for (const char* label : {"Paused", "Music", "Sounds", "60 FPS"})
+        EXPECT_TRUE(shown(label)) << label;
+    EXPECT_FALSE(shown("Leave the run? Collected gold is kept."));
+}
+
 } // namespace
 } // namespace DesktopTest

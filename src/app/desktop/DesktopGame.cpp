@@ -86,9 +86,9 @@ bool PressButton(Eng::Engine& engine, const Eng::Button& button)
 
 } // namespace
 
-// The run's upgrade tabs, by option name and button name.
-constexpr std::string_view RUN_TAB_NAMES[] = {"offensive", "defensive", "money"};
-constexpr std::string_view RUN_TAB_BUTTONS[] = {"Offensive", "Defensive", "Money"};
+// The run's upgrade tabs, by option name and button name; "pause" is the HUD's pause button.
+constexpr std::string_view RUN_TAB_NAMES[] = {"offensive", "defensive", "money", "pause"};
+constexpr std::string_view RUN_TAB_BUTTONS[] = {"Offensive", "Defensive", "Money", "Pause"};
 
 bool DesktopGame::IsRunTabName(std::string_view name)
 {
@@ -225,6 +225,10 @@ bool DesktopGame::AnswerConsent()
 
 bool DesktopGame::PressRunTab()
 {
+    // The pause look waits for the waves, past the run's opening fade and banner.
+    const Gameplay::GameplayManager* run = Gameplay::GameplayManager::Instance;
+    if (m_Settings.RunTab == "pause" && !(run && run->GameplayStarted() && run->CurrentLevel() >= 2))
+        return false;
     for (std::size_t i = 0; i < std::size(RUN_TAB_NAMES); ++i)
         if (RUN_TAB_NAMES[i] == m_Settings.RunTab)
             if (Eng::Button* tab = FindShownButton(*m_Engine, RUN_TAB_BUTTONS[i]))

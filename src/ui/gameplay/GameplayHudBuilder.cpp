@@ -110,10 +110,18 @@ private:
         Eng::RectTransform& rect = Eng::CreateUiObject(m_Engine, std::move(name), parent);
         rect.StretchToParent();
         Eng::GameObject& object = rect.GetGameObject();
-        // The group finds its canvas group when it is added.
         object.AddComponent<Eng::CanvasGroup>();
-        object.AddComponent<Core::GUI::GUIGroup>();
+        NewGroup(object);
         return object;
+    }
+
+    // A group over the object's canvas group, set up now: a group the build hides must stay hidden
+    // when the scene wakes it (its first set-up shows it).
+    static Core::GUI::GUIGroup& NewGroup(Eng::GameObject& object)
+    {
+        auto* group = object.AddComponent<Core::GUI::GUIGroup>();
+        group->InitializeGroup(false);
+        return *group;
     }
 
     // A popup keeps its window whole, with a margin, on a window shorter or narrower than it.
@@ -303,9 +311,11 @@ private:
         auto* button = background.GetGameObject().AddComponent<Eng::Button>();
         Eng::Image& handle = ImageWidget(background.GetGameObject(), "Handle", layout.Handle);
         handle.SetRaycastTarget(false);
-        Eng::Text& label = TextWidget(background.GetGameObject(), "Label", layout.Label, layout.Text);
+        // The label names the setting; the switch shows its state by its colours and handle (a
+        // text given to the switch would be overwritten with "On" and "Off").
+        TextWidget(background.GetGameObject(), "Label", layout.Label, layout.Text);
         auto* toggle = background.GetGameObject().AddComponent<Core::GUI::GUIToggle>();
-        toggle->SetWidgets(&background, &handle, button, &label);
+        toggle->SetWidgets(&background, &handle, button, nullptr);
         return toggle;
     }
 
@@ -314,7 +324,7 @@ private:
         Eng::RectTransform& bar = Rect(hud, "ActiveCards", m_Layout.Skills.Bar);
         Eng::GameObject& object = bar.GetGameObject();
         object.AddComponent<Eng::CanvasGroup>();
-        widgets.ActiveCardsGroup = object.AddComponent<Core::GUI::GUIGroup>();
+        widgets.ActiveCardsGroup = &NewGroup(object);
         widgets.ActiveCardsTransform = &bar.GetTransform();
         widgets.MakeSkillButton = [&engine = m_Engine, layout = m_Layout.Skills](Metagame::Cards::ActiveCard& card,
                                                                                 Eng::Transform& parent,
@@ -394,7 +404,7 @@ private:
 
         Eng::RectTransform& reels = Rect(popup, "Reels", layout.Reels);
         reels.GetGameObject().AddComponent<Eng::CanvasGroup>();
-        references.PerkSelectionGroup = reels.GetGameObject().AddComponent<Core::GUI::GUIGroup>();
+        references.PerkSelectionGroup = &NewGroup(reels.GetGameObject());
         for (std::size_t k = 0; k < layout.ReelPositions.size(); ++k)
             references.PerkSelections.push_back(
                 BuildReel(reels.GetGameObject(), static_cast<int32_t>(k), layout.ReelPositions[k]));
@@ -538,7 +548,7 @@ private:
         Eng::RectTransform& claims = Rect(frame, "ClaimButtons", layout.ClaimButtons);
         Eng::GameObject& claimsObject = claims.GetGameObject();
         claimsObject.AddComponent<Eng::CanvasGroup>();
-        references.ClaimButtons = claimsObject.AddComponent<Core::GUI::GUIGroup>();
+        references.ClaimButtons = &NewGroup(claimsObject);
         references.ContinueButton = &ButtonWidget(claimsObject, "Continue", layout.ContinueButton);
         // Its label is rewritten with the advert's multiplier.
         Eng::Image& claim = ImageWidget(claimsObject, "ClaimAd", layout.ClaimAdButton.Image);
