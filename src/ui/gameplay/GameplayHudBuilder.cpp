@@ -230,6 +230,8 @@ private:
             rect->SetPivot({0.5f, 0.5f});
             rect->SetAnchoredPosition(
                 {iconSize.x * 0.5f + static_cast<float>(i) * (iconSize.x + strip.IconSpacing), 0.0f});
+            // The strip fades icons out at its ends.
+            image.GetGameObject().AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
             Eng::Text& text = TextWidget(image.GetGameObject(), "Level", strip.IconText);
             Eng::Image& boss = ImageWidget(image.GetGameObject(), "Boss", strip.BossIcon);
             boss.SetRaycastTarget(false);
