@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/camera/FieldView.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -83,6 +84,17 @@ protected:
         Frames(SETTLE_FRAMES);
     }
 
+    // The game launched in a window of that size, Play pressed for the player.
+    void Launch(const WindowCase& window)
+    {
+        Kav::App::Desktop::DesktopGame::Settings settings;
+        settings.ScreenWidth = window.Width;
+        settings.ScreenHeight = window.Height;
+        settings.StartRun = true;
+        m_Game = std::make_unique<Kav::App::Desktop::DesktopGame>(m_Content, m_Save, settings);
+        m_Game->Launch();
+    }
+
     template <class Condition>
     bool FramesUntil(int limit, Condition condition)
     {
@@ -97,6 +109,7 @@ protected:
     }
 
     Eng::Engine& Engine() { return m_Game->Engine(); }
+    bool InRun() const { return m_Game && m_Game->InRun(); }
     GUIGameplayManager& Hud() { return *GUIGameplayManager::Instance; }
     static Kav::Gameplay::GUI::GUIUpgradesView* Panel() { return Kav::Gameplay::GUI::GUIUpgradesView::Instance; }
     const Eng::RectTransform& PanelRect() { return *Panel()->GetGameObject().GetComponent<Eng::RectTransform>(); }
@@ -235,6 +248,28 @@ TEST_F(RunScreenFixture, ThePauseMenuStandsOverTheUpgradePanelAndTakesItsTouches
     ASSERT_GE(title, 0);
     ASSERT_GE(panelTab, 0);
     EXPECT_GT(title, panelTab);
+}
+
+TEST_F(RunScreenFixture, APauseDuringTheRunsOpeningFadeStandsOverTheFade)
+{
+    Launch(WINDOWS[0]);
+    const auto fading = [this] {
+        const auto* cover = InRun() ? Eng::FindComponent<Eng::CanvasGroup>(Engine(), "GUIGameplay/ScreenTransition")
+                                            : nullptr;
+        return cover && cover->Alpha() > 0.2f && cover->Alpha() < 1.0f && GUIGameplayManager::Instance;
+    };
+    ASSERT_TRUE(FramesUntil(1200, fading));
+    Hud().OnPauseButton();
+    Frames(SETTLE_FRAMES);
+    ASSERT_TRUE(fading()) << "the pause stops the fade";
+    const std::vector<Platform::UiDrawItem> items = DrawList();
+    int cover = -1;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].Kind == Platform::e_GraphicKind::Image && items[i].Color.R == 0.0f && items[i].Color.A > 0.2f &&
+            items[i].Corners[2].X >= 540.0f && items[i].Corners[2].Y >= 960.0f)
+            cover = static_cast<int>(i);
+    ASSERT_GE(cover, 0) << "no screen fade drawn";
+    EXPECT_GT(TextIndex(items, "Paused"), cover);
 }
 
 TEST_F(RunScreenFixture, TheLevelBannerIsDrawnOverTheTowersBars)

@@ -737,6 +737,9 @@ void GUIGameplayManager::OnPauseButton()
     m_PausePopupShown = true;
     if (GUIPauseMenuPopup* pause = m_Widgets.PauseMenuPopup.Get()) {
         BringToFront(pause->GetTransform());
+        // Over the screen fade too: the fade runs on game time, which the pause all but stops, so
+        // a pause during the run's opening fade would stay dimmed behind it.
+        pause->GetTransform().SetAsLastSibling();
         pause->ShowPopupWindow();
     }
 }
