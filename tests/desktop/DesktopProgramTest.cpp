@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StartUpCase{"ScreenshotWithoutFrames", "--data-dir @DATA --screenshot x.png", 2,
                                   "--screenshot needs --frames"},
                       StartUpCase{"UnknownRunTab", "--data-dir @DATA --run-tab magic --frames 1", 2,
-                                  "--run-tab: expected offensive, defensive or money"},
+                                  "--run-tab: expected offensive, defensive, money, pause or gameover"},
                       StartUpCase{"FramesOutOfRange", "--data-dir @DATA --frames 0", 2, "'--frames'"},
                       StartUpCase{"BadContent", "--data-dir @DATA --content @CONTENT --frames 1", 1, "enemies.json"},
                       StartUpCase{"UnopenableSave", "--data-dir @BADSAVE --frames 1", 1, "kav: "}),

@@ -3,6 +3,8 @@
 // nothing drawn for what the model makes transparent. Also the rewarded advert's overlay, which
 // reaches the screen through the same list.
 
+#include "app/desktop/ArtAtlas.h"
+#include "app/desktop/ArtCatalog.h"
 #include "app/desktop/UiRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiObjects.h"
@@ -10,10 +12,14 @@
 #include "support/HeadlessEngine.h"
 #include "vendors/mediation/AdvertOverlay.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <ostream>
 #include <vector>
 
@@ -76,6 +82,14 @@ protected:
     }
     int VertexCount() const { return m_List->VtxBuffer.Size; }
     const ImDrawList& List() const { return *m_List; }
+    ImDrawList& EditList() { return *m_List; }
+    // An empty list again, as at the start of a frame.
+    void ResetList()
+    {
+        m_List->_ResetForNewFrame();
+        m_List->PushTextureID(ImGui::GetIO().Fonts->TexID);
+        m_List->PushClipRectFullScreen();
+    }
 
     // An axis-aligned widget of the model: bottom-left x, y, width, height in screen pixels.
     static Platform::UiDrawItem Item(Platform::e_GraphicKind kind, float x, float y, float width, float height,
@@ -239,6 +253,78 @@ TEST_F(UiRendererFixture, TheRewardedAdvertsOverlayShowsItsCountdownAndCloseButt
     Draw(items);
     EXPECT_GT(VertexCount(), before);
     EXPECT_FALSE(finished);
+}
+
+// With the shipped art: a disabled button (the model fades it) turns grey. A panel-like button
+// takes the grey panel picture; an icon button keeps its own icon, greyed, instead of turning into
+// a blank grey square.
+class DisabledButtonArtTest : public UiRendererFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Kav::App::Desktop::LoadArtCatalog(std::string(KAV_CONTENT_DIR) + "/art", m_Catalog), "");
+        m_Target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        m_Renderer = m_Target ? SDL_CreateSoftwareRenderer(m_Target) : nullptr;
+        ASSERT_NE(m_Renderer, nullptr) << SDL_GetError();
+        m_Atlas = std::make_unique<Kav::App::Desktop::ArtAtlas>(m_Catalog, *m_Renderer);
+        std::string error;
+        ASSERT_TRUE(m_Atlas->Prepare(0.5f, error)) << error;
+    }
+    void TearDown() override
+    {
+        m_Atlas.reset();
+        if (m_Renderer)
+            SDL_DestroyRenderer(m_Renderer);
+        if (m_Target)
+            SDL_FreeSurface(m_Target);
+    }
+    void DrawWithArt(const std::vector<Platform::UiDrawItem>& items)
+    {
+        UiRenderer renderer;
+        renderer.SetArt(m_Atlas.get());
+        renderer.Draw(items, EditList(), *ImGui::GetIO().Fonts->Fonts[0], SCREEN_HEIGHT);
+    }
+    const Kav::App::Desktop::AtlasRegion& RegionOf(std::string_view sprite) const
+    {
+        return m_Atlas->Region(m_Catalog.SpritePicture(sprite));
+    }
+    // Whether every drawn vertex samples inside the sprite's picture.
+    bool AllVerticesIn(const Kav::App::Desktop::AtlasRegion& region) const
+    {
+        const float eps = 1e-5f;
+        for (const ImDrawVert& vertex : List().VtxBuffer)
+            if (vertex.uv.x < region.U0 - eps || vertex.uv.x > region.U1 + eps || vertex.uv.y < region.V0 - eps ||
+                vertex.uv.y > region.V1 + eps)
+                return false;
+        return List().VtxBuffer.Size > 0;
+    }
+
+private:
+    Kav::App::Desktop::ArtCatalog m_Catalog;
+    SDL_Surface* m_Target = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    std::unique_ptr<Kav::App::Desktop::ArtAtlas> m_Atlas;
+};
+
+TEST_F(DisabledButtonArtTest, AnIconButtonKeepsItsIconAndAPanelButtonTakesTheGreyPanel)
+{
+    struct Case {
+        const char* Sprite;
+        const char* DrawnFrom;
+    };
+    for (const Case& c : {Case{"PauseButton", "PauseButton"}, Case{"InfoButton", "InfoButton"},
+                          Case{"GreenButton", "DisabledButton"}}) {
+        SCOPED_TRACE(c.Sprite);
+        ResetList();
+        Platform::UiDrawItem button = Item(Platform::e_GraphicKind::Image, 100, 100, 80, 80, {1.0f, 1.0f, 1.0f, 0.5f});
+        button.Sprite = c.Sprite;
+        ASSERT_TRUE(RegionOf(c.DrawnFrom).Valid());
+        DrawWithArt({button});
+        EXPECT_TRUE(AllVerticesIn(RegionOf(c.DrawnFrom)));
+        // Greyed: no channel of its tint stays at full.
+        for (const ImDrawVert& vertex : List().VtxBuffer)
+            ASSERT_LT(vertex.col & 0xFFu, 0xF0u);
+    }
 }
 
 } // namespace

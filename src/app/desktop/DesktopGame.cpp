@@ -86,12 +86,16 @@ bool PressButton(Eng::Engine& engine, const Eng::Button& button)
 
 } // namespace
 
-// The run's upgrade tabs, by option name and button name.
-constexpr std::string_view RUN_TAB_NAMES[] = {"offensive", "defensive", "money"};
-constexpr std::string_view RUN_TAB_BUTTONS[] = {"Offensive", "Defensive", "Money"};
+// Not a button: the tower falls, for a look at the revive offer and the results.
+constexpr std::string_view GAME_OVER_LOOK = "gameover";
+// The run's upgrade tabs, by option name and button name; "pause" is the HUD's pause button.
+constexpr std::string_view RUN_TAB_NAMES[] = {"offensive", "defensive", "money", "pause"};
+constexpr std::string_view RUN_TAB_BUTTONS[] = {"Offensive", "Defensive", "Money", "Pause"};
 
 bool DesktopGame::IsRunTabName(std::string_view name)
 {
+    if (name == GAME_OVER_LOOK)
+        return true;
     for (std::string_view tab : RUN_TAB_NAMES)
         if (tab == name)
             return true;
@@ -225,6 +229,17 @@ bool DesktopGame::AnswerConsent()
 
 bool DesktopGame::PressRunTab()
 {
+    // The pause and game-over looks wait for the waves, past the run's opening fade and banner.
+    const Gameplay::GameplayManager* run = Gameplay::GameplayManager::Instance;
+    const bool looks = m_Settings.RunTab == "pause" || m_Settings.RunTab == GAME_OVER_LOOK;
+    if (looks && !(run && run->GameplayStarted() && run->CurrentLevel() >= 2))
+        return false;
+    if (m_Settings.RunTab == GAME_OVER_LOOK) {
+        // The tower falls as to a blow worth its whole health.
+        if (Gameplay::Towers::Tower* tower = Gameplay::Towers::Tower::Instance)
+            tower->TakeDamage(tower->CurrentHealth() + 1.0f, false, nullptr);
+        return true;
+    }
     for (std::size_t i = 0; i < std::size(RUN_TAB_NAMES); ++i)
         if (RUN_TAB_NAMES[i] == m_Settings.RunTab)
             if (Eng::Button* tab = FindShownButton(*m_Engine, RUN_TAB_BUTTONS[i]))

@@ -37,8 +37,9 @@ public:
         // Press this menu tab ("store", "cards", "play", "upgrades", "equipment") once the menu
         // stands; empty for none.
         std::string MenuTab;
-        // Press this upgrade tab of the run ("offensive", "defensive", "money") once the run's
-        // panel stands, once per run; empty for none.
+        // Press this upgrade tab of the run ("offensive", "defensive", "money") or its pause
+        // button ("pause") once the run's panel stands, once per run; "gameover" fells the tower
+        // instead, for a look at the revive offer and the results. Empty for none.
         std::string RunTab;
         // The simulator's automatic player acts after every step of a run; it also accepts the
         // consent screen and presses Play whenever the menu stands, as StartRun does.

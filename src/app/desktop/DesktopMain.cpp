@@ -35,7 +35,7 @@ CommandLine MakeCommandLine()
         {"screenshot", "FILE", "with --frames: write the last frame to FILE as a PNG"},
         {"start-run", "", "press the menu's Play button whenever the menu stands"},
         {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, settings the settings popup, chest opens the store's first chest, rate the rating prompt"},
-        {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands"},
+        {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands; pause presses its pause button, gameover fells the tower (a look at the results)"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
         {"stress", "N", "keep N enemies on the field, to measure the frame time"},
         {"chapter", "N", "developer: play each run from chapter N (1 the first) and its scenery"},
@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         return Usage(options, "--menu-tab: expected store, cards, play, upgrades, equipment, book, quests, settings, chest or rate");
     const std::string runTab = options.Value("run-tab").value_or("");
     if (!runTab.empty() && !Kav::App::Desktop::DesktopGame::IsRunTabName(runTab))
-        return Usage(options, "--run-tab: expected offensive, defensive or money");
+        return Usage(options, "--run-tab: expected offensive, defensive, money, pause or gameover");
 
     Kav::App::GameContent content;
     const auto contentDir = options.Value("content").value_or(Kav::App::DefaultContentDirectory().string());

@@ -345,7 +345,12 @@ void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& l
         // picture kept for that (a tint can darken a coloured picture but not take its colour).
         const bool fadedButton = std::string_view(item.Sprite).ends_with(BUTTON_SUFFIX) && item.Color.A > 0.3f &&
                                  item.Color.A < 0.7f;
-        const Desktop::Picture* disabled = fadedButton ? context.Entry(DISABLED_BUTTON_SPRITE) : nullptr;
+        const Desktop::Picture* entry = context.Entry(item.Sprite);
+        // Only a panel-like (sliced) button takes the grey panel; an icon button (pause, info)
+        // keeps its icon, greyed, or it would turn into a blank square.
+        const bool panelButton = entry && entry->Sliced;
+        const Desktop::Picture* disabled =
+            fadedButton && panelButton ? context.Entry(DISABLED_BUTTON_SPRITE) : nullptr;
         const AtlasRegion* disabledPicture = disabled ? context.Picture(DISABLED_BUTTON_SPRITE) : nullptr;
         if (disabledPicture && disabled->Sliced) {
             Platform::UiDrawItem grey = item;
@@ -353,7 +358,12 @@ void DrawImage(const Platform::UiDrawItem& item, const Quad& quad, ImDrawList& l
             DrawSlicedPicture(grey, quad, *disabledPicture, disabled->Slice, list);
             return;
         }
-        const Desktop::Picture* entry = context.Entry(item.Sprite);
+        if (fadedButton && !panelButton) {
+            Platform::UiDrawItem grey = item;
+            grey.Color = DISABLED_BUTTON_TINT;
+            DrawPicture(grey, quad, *picture, list);
+            return;
+        }
         if (entry && entry->Sliced)
             DrawSlicedPicture(item, quad, *picture, entry->Slice, list);
         else

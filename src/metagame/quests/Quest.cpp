@@ -108,7 +108,10 @@ void Quest::ProgressQuest(int32_t progress)
     if (!Goals.empty() && GoalReached()) {
         StoreProgress();
         StoreState(e_QuestState::Claimable);
-        ShowCompletion();
+        // Shown on the step onto the goal only: a claimable quest keeps recording in later scenes,
+        // which must not show its banner again.
+        if (wasAvailable)
+            ShowCompletion();
         // Only the step onto the goal counts as completing a daily quest: a claimable quest that
         // keeps recording must not complete the day's set over and over.
         if (wasAvailable && IsCurrentDailyQuest() && m_Owner) {

@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "metagame/progression/ProgressionSettings.h"
@@ -61,6 +62,27 @@ void GUIChapterProgressBar::SetRowX(float x)
 {
     if (Eng::RectTransform* row = m_Progress.Get())
         row->SetAnchoredPosition({x, row->AnchoredPosition().y});
+    FadeIconsAtTheEnds();
+}
+
+void GUIChapterProgressBar::FadeIconsAtTheEnds()
+{
+    const auto* strip = GetGameObject().GetComponent<Eng::RectTransform>();
+    if (!strip)
+        return;
+    const Platform::Rect area = strip->WorldRect();
+    for (const Eng::Ref<GUILevelProgressIcon>& ref : m_LevelIcons) {
+        GUILevelProgressIcon* icon = ref.Get();
+        auto* group = icon ? icon->GetGameObject().GetComponent<Eng::CanvasGroup>() : nullptr;
+        const auto* rect = icon ? icon->GetGameObject().GetComponent<Eng::RectTransform>() : nullptr;
+        if (!group || !rect)
+            continue;
+        // Gone by the time half of it is past an end: the pause and info buttons stand there.
+        const Platform::Rect shown = rect->WorldRect();
+        const float half = std::max(1.0f, shown.Width * 0.5f);
+        const float beyond = std::max(shown.XMax() - area.XMax(), area.X - shown.X);
+        group->SetAlpha(std::clamp(1.0f - beyond / half, 0.0f, 1.0f));
+    }
 }
 
 void GUIChapterProgressBar::MoveRow(float from, float to, float duration)

@@ -73,6 +73,8 @@ private:
     void MoveRow(float from, float to, float duration);
     float RowX() const;
     void SetRowX(float x);
+    // Icons fade out as they pass the strip's ends (each needs a canvas group to fade).
+    void FadeIconsAtTheEnds();
     Eng::Sequence CloseInfoAfterDelay();
 
     Eng::Ref<Eng::Slider> m_Slider;

@@ -19,6 +19,7 @@
 #include "gameplay/audio/AudioClips.h"
 #include "gameplay/audio/AudioManager.h"
 #include "gameplay/run/GameplayManager.h"
+#include "gameplay/towers/Tower.h"
 #include "metagame/data/GameData.h"
 #include "metagame/data/PlayerCloudData.h"
 #include "metagame/progression/ChapterSettings.h"
@@ -32,6 +33,7 @@
 #include "ui/core/GUIScreenTransition.h"
 #include "ui/gameplay/GUIChapterProgressBar.h"
 #include "ui/gameplay/GUICloudScreenCover.h"
+#include "ui/gameplay/GUIPanelClearance.h"
 #include "ui/gameplay/GUIPauseMenuPopup.h"
 #include "ui/gameplay/GUIScreenBlink.h"
 #include "ui/gameplay/boss/GUIBossDefeatedPopup.h"
@@ -39,6 +41,11 @@
 #include "ui/gameplay/skills/GUIActiveCard.h"
 #include "ui/gameplay/results/GUIGameOverPopup.h"
 #include "ui/gameplay/results/GUIRevivePopup.h"
+#include "ui/quests/GUIQuestCompletedPopup.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace Kav::Gameplay::GUI {
 
@@ -105,6 +112,67 @@ constexpr FloatingStyle FLOATING_STYLES[] = {
     {Kind::Green, 25.0f, 0.6f, 1.0f, 200.0f, false, false},
 };
 
+// How far a floating text reaches from its start point during its show, in its container's units:
+// its line at the largest scale it takes, and its drift. The renderer's glyphs are measured by
+// their font size: a character is at most GLYPH_WIDTH_SHARE of it wide, a line LINE_HEIGHT_SHARE
+// high, a sprite tag SPRITE_WIDTH_SHARE.
+constexpr float GLYPH_WIDTH_SHARE = 0.7f;
+constexpr float LINE_HEIGHT_SHARE = 1.2f;
+constexpr float SPRITE_WIDTH_SHARE = 1.1f;
+
+struct Reach {
+    float Across = 0.0f; // either side
+    float Up = 0.0f;
+    float Down = 0.0f;
+};
+
+// The text's width in font sizes: characters outside markup, a sprite tag as one icon.
+float WidthInFontSizes(std::string_view text)
+{
+    float width = 0.0f;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '<') {
+            const std::size_t end = text.find('>', at);
+            if (end != std::string_view::npos) {
+                if (text.substr(at + 1).starts_with("sprite"))
+                    width += SPRITE_WIDTH_SHARE;
+                at = end;
+                continue;
+            }
+        }
+        // One per character, not per byte of its UTF-8 form.
+        if ((static_cast<unsigned char>(text[at]) & 0xC0u) != 0x80u)
+            width += GLYPH_WIDTH_SHARE;
+    }
+    return width;
+}
+
+Reach ReachOf(const FloatingStyle& style, std::string_view text)
+{
+    // A text that scales down starts at its largest, where it is placed; it drifts at its own size.
+    const float startScale = style.ScaleDown ? GUIFloatingText::SCALE_DOWN_START : 1.0f;
+    const float halfHeight = 0.5f * style.FontSize * LINE_HEIGHT_SHARE;
+    const float halfWidth = 0.5f * style.FontSize * WidthInFontSizes(text);
+    const float dip = style.UpDown ? style.MoveY / 5.0f : 0.0f;
+    const float rise = style.UpDown ? style.MoveY - dip : style.MoveY / 5.0f;
+    Reach reach;
+    reach.Across = halfWidth * startScale + FLOATING_RANDOM_RANGE;
+    reach.Up = std::max(halfHeight * startScale, rise + halfHeight) + FLOATING_RANDOM_RANGE;
+    reach.Down = std::max(halfHeight * startScale, dip + halfHeight) + FLOATING_RANDOM_RANGE;
+    return reach;
+}
+
+// The start point moved the least so that the text stays inside the area all through its show;
+// centred on an axis where the area is too small for it.
+Eng::Vector2 KeptInside(const Platform::Rect& area, Eng::Vector2 point, const Reach& reach)
+{
+    const auto keep = [](float value, float low, float high) {
+        return low <= high ? std::clamp(value, low, high) : (low + high) * 0.5f;
+    };
+    return {keep(point.x, area.X + reach.Across, area.XMax() - reach.Across),
+            keep(point.y, area.Y + reach.Down, area.YMax() - reach.Up)};
+}
+
 int32_t TutorialPhase()
 {
     const Metagame::GameData* game = Metagame::PlayerCloudData::Game();
@@ -137,8 +205,10 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
         transition->FadeOut();
     // Between the registry's two start-up halves: the run's stat set is ready, its listeners not yet.
     // The panel on this HUD's canvas: its Instance is published only by this initialisation.
-    if (GUIUpgradesView* upgrades = GetGameObject().GetComponentInChildren<GUIUpgradesView>())
+    if (GUIUpgradesView* upgrades = GetGameObject().GetComponentInChildren<GUIUpgradesView>()) {
+        PlaceUpgradePanel(*upgrades);
         upgrades->InitializeGUIUpgradesView();
+    }
     if (Eng::RectTransform* bar = m_Widgets.LevelStatusBarTransform.Get())
         bar->SetLocalScale({1.0f, 0.0f});
     if (Eng::Button* button = m_Widgets.GameSpeedForwardButton.Get())
@@ -175,6 +245,10 @@ void GUIGameplayManager::InitializeGUIGameplayManager()
     if (textTemplate && texts && !m_FloatingTextPool)
         m_FloatingTextPool = std::make_unique<ObjectPool<GUIFloatingText>>(textTemplate, FLOATING_TEXT_POOL_SIZE,
                                                                            &texts->GetTransform());
+    Eng::RectTransform* banners = m_Widgets.BannersTransform.Get();
+    if (textTemplate && banners && !m_BannerTextPool)
+        m_BannerTextPool = std::make_unique<ObjectPool<GUIFloatingText>>(textTemplate, BANNER_TEXT_POOL_SIZE,
+                                                                          &banners->GetTransform());
     GUIHealthBar* barTemplate = m_Widgets.EnemyHealthBarTemplate.Get();
     Eng::RectTransform* bars = m_Widgets.EnemyHealthBarsTransform.Get();
     if (barTemplate && bars && !m_EnemyHealthBars)
@@ -308,22 +382,27 @@ Eng::Sequence GUIGameplayManager::UpdateGoldTextAfterDelay(float value, bool mov
 void GUIGameplayManager::SpawnFloatingText(e_FloatingKind kind, Eng::Vector3 position, bool worldPos,
                                            const std::string& text, float duration)
 {
-    if (!m_FloatingTextPool)
+    const bool banner = kind == e_FloatingKind::Level && m_BannerTextPool;
+    ObjectPool<GUIFloatingText>* pool = banner ? m_BannerTextPool.get() : m_FloatingTextPool.get();
+    if (!pool)
         return;
-    GUIFloatingText* floating = m_FloatingTextPool->GetAvailableObject();
-    Eng::RectTransform* container = m_Widgets.FloatingTextsTransform.Get();
+    GUIFloatingText* floating = pool->GetAvailableObject();
+    Eng::RectTransform* container =
+        banner ? m_Widgets.BannersTransform.Get() : m_Widgets.FloatingTextsTransform.Get();
     if (!floating || !container)
         return;
-    if (worldPos) {
-        floating->PlaceAtWorldPoint(position);
-    } else if (auto* rect = floating->GetGameObject().GetComponent<Eng::RectTransform>()) {
-        Eng::Vector2 local;
-        if (const auto point = container->ScreenToLocal({position.x, position.y}))
+    const FloatingStyle& style = FLOATING_STYLES[static_cast<std::size_t>(kind)];
+    if (auto* rect = floating->GetGameObject().GetComponent<Eng::RectTransform>()) {
+        Eng::Vector2 local = rect->AnchoredPosition();
+        if (worldPos) {
+            floating->PlaceAtWorldPoint(position);
+            local = rect->AnchoredPosition();
+        } else if (const auto point = container->ScreenToLocal({position.x, position.y})) {
             local = *point;
-        rect->SetAnchoredPosition(local);
+        }
+        rect->SetAnchoredPosition(KeptInside(container->LocalRect(), local, ReachOf(style, text)));
     }
     floating->GetTransform().SetAsLastSibling();
-    const FloatingStyle& style = FLOATING_STYLES[static_cast<std::size_t>(kind)];
     floating->ShowFloatingText(text, style.Color, style.FontSize, style.Duration < 0.0f ? duration : style.Duration,
                                true, FLOATING_RANDOM_RANGE, style.Alpha, style.MoveY, 0.0f, false, style.UpDown,
                                style.ScaleDown);
@@ -610,6 +689,33 @@ void GUIGameplayManager::BringToFront(Eng::Transform& popup)
             texts->GetTransform().SetAsLastSibling();
 }
 
+void GUIGameplayManager::PlaceUpgradePanel(GUIUpgradesView& upgrades)
+{
+    Eng::Transform& panel = upgrades.GetTransform();
+    if (GUIGroup* hud = m_Widgets.GameplayGroup.Get(); hud && panel.Parent() == hud->GetTransform().Parent()) {
+        const std::size_t above = hud->GetTransform().GetSiblingIndex() + 1;
+        panel.SetSiblingIndex(panel.GetSiblingIndex() < above ? above - 1 : above);
+    }
+    if (m_Widgets.UpgradePanelClearance < 0.0f || panel.GetGameObject().GetComponent<GUIPanelClearance>())
+        return;
+    const auto* rect = panel.GetGameObject().GetComponent<Eng::RectTransform>();
+    if (!rect)
+        return;
+    GUIPanelClearance::Settings settings;
+    settings.FullHeight = rect->SizeDelta().y;
+    settings.MinHeight = std::min(settings.FullHeight, m_Widgets.UpgradePanelMinHeight);
+    settings.Margin = m_Widgets.UpgradePanelMargin;
+    const float clearance = m_Widgets.UpgradePanelClearance;
+    panel.GetGameObject().AddComponent<GUIPanelClearance>(
+        [clearance]() -> std::optional<Eng::Vector3> {
+            const Towers::Tower* tower = Towers::Tower::Instance;
+            if (!tower)
+                return std::nullopt;
+            return tower->GetTransform().Position() - Eng::Vector3{0.0f, 0.0f, clearance};
+        },
+        settings);
+}
+
 void GUIGameplayManager::UpdateGameOverScreenAfterAd()
 {
     ++m_GameOverPopup.RefreshesAfterAd;
@@ -629,8 +735,13 @@ void GUIGameplayManager::OnPauseButton()
     if (GameplayManager* run = GameplayManager::Instance)
         run->OnPauseMenu(true);
     m_PausePopupShown = true;
-    if (GUIPauseMenuPopup* pause = m_Widgets.PauseMenuPopup.Get())
+    if (GUIPauseMenuPopup* pause = m_Widgets.PauseMenuPopup.Get()) {
+        BringToFront(pause->GetTransform());
+        // Over the screen fade too: the fade runs on game time, which the pause all but stops, so
+        // a pause during the run's opening fade would stay dimmed behind it.
+        pause->GetTransform().SetAsLastSibling();
         pause->ShowPopupWindow();
+    }
 }
 
 void GUIGameplayManager::OnPauseMenuResume()

@@ -43,6 +43,9 @@ class ObjectPool;
 namespace Kav::Metagame::Cards {
 class ActiveCard;
 }
+namespace Kav::Metagame::GUI {
+class GUIQuestCompletedPopup;
+}
 
 namespace Kav::Gameplay::GUI {
 
@@ -55,10 +58,12 @@ class GUIGameOverPopup;
 class GUIPauseMenuPopup;
 class GUIRevivePopup;
 class GUIScreenBlink;
+class GUIUpgradesView;
 
 class GUIGameplayManager : public Eng::Behaviour {
 public:
     static constexpr int32_t FLOATING_TEXT_POOL_SIZE = 10;
+    static constexpr int32_t BANNER_TEXT_POOL_SIZE = 2;
     static constexpr int32_t ENEMY_HEALTH_BAR_POOL_SIZE = 5;
     static constexpr float SKIP_TUTORIAL_DELAY_SECONDS = 4.0f;
     static constexpr float GOLD_TEXT_DELAY_SECONDS = 0.5f;
@@ -107,6 +112,8 @@ public:
         Eng::Ref<Eng::Transform> ChapterBanner;
         Eng::Ref<Eng::RectTransform> LevelStatusBarTransform;
         Eng::Ref<Eng::RectTransform> FloatingTextsTransform;
+        // Level banners stand here, above the tower's bars; the other floating texts pass under them.
+        Eng::Ref<Eng::RectTransform> BannersTransform;
         Eng::Ref<Eng::RectTransform> EnemyHealthBarsTransform;
         Eng::Ref<Eng::GameObject> GameSpeed;
         Eng::Ref<Core::GUI::GUIFloatingText> FloatingTextTemplate;
@@ -123,6 +130,14 @@ public:
         Eng::Ref<Core::GUI::GUIGroup> ActiveCardsGroup;
         Eng::Ref<Eng::Transform> ActiveCardsTransform;
         SkillButtonFactory MakeSkillButton;
+        // The quest-completed banner of the run.
+        Eng::Ref<Metagame::GUI::GUIQuestCompletedPopup> QuestCompletedPopup;
+        // The upgrade panel on this HUD's canvas keeps the field uncovered this many world units
+        // below the tower's centre (negative: it keeps its height), and this many canvas units more,
+        // never shorter than UpgradePanelMinHeight.
+        float UpgradePanelClearance = -1.0f;
+        float UpgradePanelMargin = 0.0f;
+        float UpgradePanelMinHeight = 0.0f;
     };
 
     GUIGameplayManager();
@@ -266,6 +281,9 @@ private:
     void SetText(Eng::Text* text, const std::string& value);
     void ShowButton(Eng::Button* button, bool state);
     void BringToFront(Eng::Transform& popup);
+    // The upgrade panel goes just above the HUD's own widgets, under its banners and popups, and
+    // keeps clear of the tower.
+    void PlaceUpgradePanel(GUIUpgradesView& upgrades);
     Eng::Sequence UpdateGoldTextAfterDelay(float value, bool moved, float addedValue, bool showFloatingText);
     Eng::Sequence ShowSkipTutorialAfterDelay();
     void RegisterSwipes(bool state);
@@ -275,6 +293,7 @@ private:
     Eng::Delegate<> m_SwipeRightListener;
     bool m_SwipesRegistered = false;
     std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIFloatingText>> m_FloatingTextPool;
+    std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIFloatingText>> m_BannerTextPool;
     std::unique_ptr<Core::Systems::ObjectPool<Core::GUI::GUIHealthBar>> m_EnemyHealthBars;
     std::map<const Eng::Text*, float> m_TextFontSizes;
     std::vector<std::string> m_FloatingGoldTexts;

@@ -35,6 +35,7 @@
 #include "ui/gameplay/results/GUIGameOverPopup.h"
 #include "ui/gameplay/results/GUIRevivePopup.h"
 #include "gameplay/towers/Tower.h"
+#include "ui/quests/QuestsPopupBuilder.h"
 
 #include <optional>
 
@@ -68,6 +69,8 @@ public:
         BuildPools(root, hud, widgets);
         // After the pools: enemies' bars and floating texts pass under the tower's bars.
         BuildBars(hud, widgets);
+        // Level banners over the bars.
+        widgets.BannersTransform = &Rect(hud, "Banners", m_Layout.Banners);
         BuildBanner(root, widgets);
         BuildClouds(root, widgets);
 
@@ -76,6 +79,11 @@ public:
 
         widgets.BossDefeatedPopup = BuildBossDefeatedPopup(root);
         widgets.PerkActivatedPopup = BuildPerkActivated(root);
+        // The menu's banner, where the run has room for it.
+        Metagame::GUI::QuestsPopupLayout quests = m_Layout.Quests;
+        quests.Banner.Rect = m_Layout.QuestCompletedBanner;
+        widgets.QuestCompletedPopup =
+            Metagame::GUI::BuildQuestCompletedBanner(m_Engine, root, quests, Metagame::e_GameState::Gameplay);
         widgets.PauseMenuPopup = BuildPauseMenu(root);
         widgets.RevivePopup = BuildRevivePopup(root);
         widgets.GameOverPopup = BuildGameOverPopup(root);
@@ -85,6 +93,9 @@ public:
         cover.GetGameObject().AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
         widgets.ScreenTransition = cover.GetGameObject().AddComponent<Core::GUI::GUIScreenTransition>();
 
+        widgets.UpgradePanelClearance = m_Layout.UpgradePanelClearance;
+        widgets.UpgradePanelMargin = m_Layout.UpgradePanelMargin;
+        widgets.UpgradePanelMinHeight = m_Layout.UpgradePanelMinHeight;
         return root.AddComponent<GUIGameplayManager>(std::move(widgets));
     }
 
@@ -99,10 +110,18 @@ private:
         Eng::RectTransform& rect = Eng::CreateUiObject(m_Engine, std::move(name), parent);
         rect.StretchToParent();
         Eng::GameObject& object = rect.GetGameObject();
-        // The group finds its canvas group when it is added.
         object.AddComponent<Eng::CanvasGroup>();
-        object.AddComponent<Core::GUI::GUIGroup>();
+        NewGroup(object);
         return object;
+    }
+
+    // A group over the object's canvas group, set up now: a group the build hides must stay hidden
+    // when the scene wakes it (its first set-up shows it).
+    static Core::GUI::GUIGroup& NewGroup(Eng::GameObject& object)
+    {
+        auto* group = object.AddComponent<Core::GUI::GUIGroup>();
+        group->InitializeGroup(false);
+        return *group;
     }
 
     // A popup keeps its window whole, with a margin, on a window shorter or narrower than it.
@@ -211,6 +230,8 @@ private:
             rect->SetPivot({0.5f, 0.5f});
             rect->SetAnchoredPosition(
                 {iconSize.x * 0.5f + static_cast<float>(i) * (iconSize.x + strip.IconSpacing), 0.0f});
+            // The strip fades icons out at its ends.
+            image.GetGameObject().AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
             Eng::Text& text = TextWidget(image.GetGameObject(), "Level", strip.IconText);
             Eng::Image& boss = ImageWidget(image.GetGameObject(), "Boss", strip.BossIcon);
             boss.SetRaycastTarget(false);
@@ -292,9 +313,11 @@ private:
         auto* button = background.GetGameObject().AddComponent<Eng::Button>();
         Eng::Image& handle = ImageWidget(background.GetGameObject(), "Handle", layout.Handle);
         handle.SetRaycastTarget(false);
-        Eng::Text& label = TextWidget(background.GetGameObject(), "Label", layout.Label, layout.Text);
+        // The label names the setting; the switch shows its state by its colours and handle (a
+        // text given to the switch would be overwritten with "On" and "Off").
+        TextWidget(background.GetGameObject(), "Label", layout.Label, layout.Text);
         auto* toggle = background.GetGameObject().AddComponent<Core::GUI::GUIToggle>();
-        toggle->SetWidgets(&background, &handle, button, &label);
+        toggle->SetWidgets(&background, &handle, button, nullptr);
         return toggle;
     }
 
@@ -303,7 +326,7 @@ private:
         Eng::RectTransform& bar = Rect(hud, "ActiveCards", m_Layout.Skills.Bar);
         Eng::GameObject& object = bar.GetGameObject();
         object.AddComponent<Eng::CanvasGroup>();
-        widgets.ActiveCardsGroup = object.AddComponent<Core::GUI::GUIGroup>();
+        widgets.ActiveCardsGroup = &NewGroup(object);
         widgets.ActiveCardsTransform = &bar.GetTransform();
         widgets.MakeSkillButton = [&engine = m_Engine, layout = m_Layout.Skills](Metagame::Cards::ActiveCard& card,
                                                                                 Eng::Transform& parent,
@@ -383,7 +406,7 @@ private:
 
         Eng::RectTransform& reels = Rect(popup, "Reels", layout.Reels);
         reels.GetGameObject().AddComponent<Eng::CanvasGroup>();
-        references.PerkSelectionGroup = reels.GetGameObject().AddComponent<Core::GUI::GUIGroup>();
+        references.PerkSelectionGroup = &NewGroup(reels.GetGameObject());
         for (std::size_t k = 0; k < layout.ReelPositions.size(); ++k)
             references.PerkSelections.push_back(
                 BuildReel(reels.GetGameObject(), static_cast<int32_t>(k), layout.ReelPositions[k]));
@@ -527,7 +550,7 @@ private:
         Eng::RectTransform& claims = Rect(frame, "ClaimButtons", layout.ClaimButtons);
         Eng::GameObject& claimsObject = claims.GetGameObject();
         claimsObject.AddComponent<Eng::CanvasGroup>();
-        references.ClaimButtons = claimsObject.AddComponent<Core::GUI::GUIGroup>();
+        references.ClaimButtons = &NewGroup(claimsObject);
         references.ContinueButton = &ButtonWidget(claimsObject, "Continue", layout.ContinueButton);
         // Its label is rewritten with the advert's multiplier.
         Eng::Image& claim = ImageWidget(claimsObject, "ClaimAd", layout.ClaimAdButton.Image);

@@ -139,6 +139,11 @@ void Read(Eng::ContentReader& reader, GameplayHudLayout& layout)
     reader.Required("FloatingText", layout.FloatingText, ReadRect);
     reader.Required("EnemyHealthBars", layout.EnemyHealthBars, ReadRect);
     reader.Required("EnemyHealthBar", layout.EnemyHealthBar, ReadRect);
+    reader.Required("Banners", layout.Banners, ReadRect);
+    reader.Required("UpgradePanelClearance", layout.UpgradePanelClearance, Eng::AtLeast(0));
+    reader.Required("UpgradePanelMargin", layout.UpgradePanelMargin, Eng::AtLeast(0));
+    reader.Required("UpgradePanelMinHeight", layout.UpgradePanelMinHeight, Eng::AtLeast(0));
+    reader.Required("QuestCompletedBanner", layout.QuestCompletedBanner, ReadRect);
     reader.Required("ChapterBanner", layout.ChapterBanner, ReadImage);
     reader.Required("ChapterName", layout.ChapterName, ReadText);
     reader.Required("ChapterCleared", layout.ChapterCleared, ReadText);
@@ -169,6 +174,8 @@ std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, Gamep
         return error;
     if (std::string error = Eng::LoadContentFileInto(contentDir, BOSS_POPUPS_LAYOUT_FILE, loaded.BossPopups);
         !error.empty())
+        return error;
+    if (std::string error = Metagame::GUI::LoadQuestsPopupLayout(contentDir, loaded.Quests); !error.empty())
         return error;
     layout = std::move(loaded);
     return {};

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "ui/gameplay/boss/BossPopupsLayout.h"
 #include "ui/gameplay/skills/SkillsHudLayout.h"
+#include "ui/quests/QuestsPopupBuilder.h"
 #include "ui/upgrades/UpgradePanelLayout.h"
 
 #include <cstdint>
@@ -161,6 +162,17 @@ struct GameplayHudLayout {
     WidgetRect FloatingText;
     WidgetRect EnemyHealthBars;
     WidgetRect EnemyHealthBar;
+    // The level banners' container, drawn above the tower's bars.
+    WidgetRect Banners;
+    // The run's upgrade panel leaves the field uncovered down to this many world units below the
+    // tower's centre (and this many canvas units more), however short or wide the window; it
+    // never gets shorter than UpgradePanelMinHeight.
+    float UpgradePanelClearance = 0.0f;
+    float UpgradePanelMargin = 0.0f;
+    float UpgradePanelMinHeight = 0.0f;
+    // Where the quest-completed banner stands in the run (its look is the menu's, from
+    // QUESTS_POPUP_LAYOUT_FILE).
+    WidgetRect QuestCompletedBanner;
     // Chapter intro and chapter-cleared banner.
     ImageLayout ChapterBanner;
     TextLayout ChapterName;
@@ -175,16 +187,18 @@ struct GameplayHudLayout {
     PauseMenuLayout PauseMenu;
     // From its own file (RESULTS_POPUPS_LAYOUT_FILE); Read leaves it as it is.
     ResultsPopupsLayout Results;
-    // From SKILLS_HUD_LAYOUT_FILE and BOSS_POPUPS_LAYOUT_FILE, likewise.
+    // From SKILLS_HUD_LAYOUT_FILE, BOSS_POPUPS_LAYOUT_FILE and QUESTS_POPUP_LAYOUT_FILE, likewise.
     SkillsHudLayout Skills;
     BossPopupsLayout BossPopups;
+    Metagame::GUI::QuestsPopupLayout Quests;
 };
 
 // Every field required.
 void Read(Eng::ContentReader& reader, GameplayHudLayout& layout);
 void Read(Eng::ContentReader& reader, ResultsPopupsLayout& layout);
 
-// contentDir/layouts/gameplay_hud.json, results_popups.json, skills_hud.json and boss_popups.json;
+// contentDir/layouts/gameplay_hud.json, results_popups.json, skills_hud.json, boss_popups.json and
+// quests_popup.json;
 // empty on success, else the one error line naming the file and the field.
 std::string LoadGameplayHudLayout(const std::filesystem::path& contentDir, GameplayHudLayout& layout);
 

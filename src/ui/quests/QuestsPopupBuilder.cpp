@@ -246,8 +246,15 @@ QuestsUi BuildQuestsUi(Eng::Engine& engine, Eng::GameObject& playView, Eng::Game
     group->HideGroupImmediately();
     ui.Popup = popup;
 
+    ui.CompletedPopup = BuildQuestCompletedBanner(engine, overlay, layout, e_GameState::Menu);
+    return ui;
+}
+
+GUIQuestCompletedPopup* BuildQuestCompletedBanner(Eng::Engine& engine, Eng::GameObject& parent,
+                                                  const QuestsPopupLayout& layout, e_GameState scene)
+{
     // The banner lets every touch through.
-    Eng::Image& banner = Picture(engine, overlay, "QuestCompleted", layout.Banner);
+    Eng::Image& banner = Picture(engine, parent, "QuestCompleted", layout.Banner);
     Eng::GameObject& bannerObject = banner.GetGameObject();
     bannerObject.AddComponent<Eng::CanvasGroup>()->SetBlocksRaycasts(false);
     auto* bannerGroup = bannerObject.AddComponent<Core::GUI::GUIGroup>();
@@ -255,12 +262,11 @@ QuestsUi BuildQuestsUi(Eng::Engine& engine, Eng::GameObject& playView, Eng::Game
     bannerWidgets.Icon = &Picture(engine, bannerObject, "Icon", layout.BannerIcon);
     bannerWidgets.Title = &Words(engine, bannerObject, "Title", layout.BannerTitle);
     bannerWidgets.Description = &Words(engine, bannerObject, "Description", layout.BannerDescription);
-    auto* completed = bannerObject.AddComponent<GUIQuestCompletedPopup>(bannerWidgets, e_GameState::Menu);
+    auto* completed = bannerObject.AddComponent<GUIQuestCompletedPopup>(bannerWidgets, scene);
     completed->SetGroup(bannerGroup);
     bannerGroup->InitializeGroup(false);
     bannerGroup->HideGroupImmediately();
-    ui.CompletedPopup = completed;
-    return ui;
+    return completed;
 }
 
 } // namespace Kav::Metagame::GUI

@@ -104,4 +104,9 @@ struct QuestsUi {
 QuestsUi BuildQuestsUi(Eng::Engine& engine, Eng::GameObject& playView, Eng::GameObject& popups,
                        Eng::GameObject& overlay, const QuestsPopupLayout& layout);
 
+// The quest-completed banner alone, under parent, for the scene in that state: the menu's builder
+// makes it over the menu's popups, the run's HUD over its own widgets.
+GUIQuestCompletedPopup* BuildQuestCompletedBanner(Eng::Engine& engine, Eng::GameObject& parent,
+                                                  const QuestsPopupLayout& layout, e_GameState scene);
+
 } // namespace Kav::Metagame::GUI

@@ -161,14 +161,27 @@ TEST_F(GameplayHudTest, FloatingTextsComeFromThePoolUnderTheirContainer)
 {
     StartRunAtLevelOne();
     const Eng::GameObject* container = Engine().Find("GUIGameplay/Gameplay/FloatingTexts");
+    const Eng::GameObject* banners = Engine().Find("GUIGameplay/Gameplay/Banners");
+    const Eng::GameObject* bars = Engine().Find("GUIGameplay/Gameplay/TowerBars");
     ASSERT_NE(container, nullptr);
-    bool found = false;
-    for (const Eng::Transform* child : container->GetTransform().Children())
-        if (const auto* text = child->GetGameObject().GetComponent<Eng::Text>())
-            found = found || text->GetText() == "Level 1";
-    EXPECT_TRUE(found) << "the level banner is a pooled floating text";
+    ASSERT_NE(banners, nullptr);
+    ASSERT_NE(bars, nullptr);
+    const auto holds = [](const Eng::GameObject& under, const std::string& shown) {
+        for (const Eng::Transform* child : under.GetTransform().Children())
+            if (const auto* text = child->GetGameObject().GetComponent<Eng::Text>(); text && text->GetText() == shown)
+                return true;
+        return false;
+    };
+    // The level banner is a pooled floating text of its own container, drawn over the tower's bars;
+    // the other texts pass under them.
+    EXPECT_TRUE(holds(*banners, "Level 1"));
+    EXPECT_FALSE(holds(*container, "Level 1"));
+    EXPECT_GT(banners->GetTransform().GetSiblingIndex(), bars->GetTransform().GetSiblingIndex());
     EXPECT_EQ(container->GetTransform().Children().size(),
               static_cast<std::size_t>(Kav::Gameplay::GUI::GUIGameplayManager::FLOATING_TEXT_POOL_SIZE));
+    Hud().ShowFloatingText(Tower().GetTransform().Position(), "12", true, 0.5f);
+    EXPECT_TRUE(holds(*container, "12"));
+    EXPECT_FALSE(holds(*banners, "12"));
 }
 
 TEST_F(GameplayHudTest, FirstRunHidesPauseAndSpeedAndOffersTheTutorialSkipAfterFourSeconds)

@@ -2,6 +2,7 @@
 // wave's real length, it reuses its icons from the third level on, and it marks boss levels until
 // the boss falls.
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/gameplay/HudSceneFixture.h"
 
@@ -68,6 +69,29 @@ TEST_F(LevelStripTest, AdvancesWithTheLevelsAndMarksBossLevels)
     ASSERT_EQ(Run().CurrentLevel(), 5);
     EXPECT_FALSE(Strip().BossAnimationRunning());
     EXPECT_EQ(Strip().ShownLevel(), 5);
+}
+
+TEST_F(LevelStripTest, NoIconGoesUnderTheInfoButtonAsTheStripMovesOn)
+{
+    StartRun();
+    const auto* info = Widget<Eng::RectTransform>("GUIGameplay/Gameplay/LevelProgress/Strip/InfoButton");
+    ASSERT_NE(info, nullptr);
+    Advance(DELAY_START + 0.01);
+    for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        // Past the step's slide.
+        Advance(level == 1 ? 2.5 : LEVEL_SECONDS + (level == 3 ? CHAPTER_SWITCH_SECONDS : 0.0));
+        const Platform::Rect button = info->WorldRect();
+        for (int32_t i = 0; i < Layout.LevelProgress.IconCount; ++i) {
+            const GUILevelProgressIcon* icon = Strip().Icon(i);
+            ASSERT_NE(icon, nullptr);
+            const auto* faded = icon->GetGameObject().GetComponent<Eng::CanvasGroup>();
+            if (!icon->GetGameObject().ActiveInHierarchy() || (faded && faded->Alpha() <= 0.0f))
+                continue;
+            const Platform::Rect shown = icon->GetGameObject().GetComponent<Eng::RectTransform>()->WorldRect();
+            EXPECT_LE(shown.XMax(), button.X) << "icon " << i;
+        }
+    }
 }
 
 TEST_F(LevelStripTest, StartingFurtherOnShowsTheLevelAroundItAtOnce)
