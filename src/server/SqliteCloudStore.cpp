@@ -139,17 +139,26 @@ void SqliteCloudStore::ScrubPlainRecoveryCodes() {
         Statement check(*this, m_Writer, HAS_PLAIN_CODES_SQL);
         plain = check.Step() && check.Integer(0) > 0;
     }
-    if (!plain) {
-        return;
+    if (plain) {
+        // Emptying or dropping the column alone would leave the old bytes in free space of the
+        // pages: secure_delete zeroes what is freed, and VACUUM rewrites every page, free ones
+        // included. The column goes last, so a server stopped half-way finds it at its next start
+        // and does it all again.
+        std::int64_t secureDelete = 0;
+        {
+            Statement setting(*this, m_Writer, "PRAGMA secure_delete");
+            secureDelete = setting.Step() ? setting.Integer(0) : 0;
+        }
+        Execute(m_Writer, "PRAGMA secure_delete=ON");
+        Execute(m_Writer, "UPDATE accounts SET recovery_code = '' WHERE recovery_code <> ''");
+        Execute(m_Writer, "VACUUM");
+        Execute(m_Writer, "ALTER TABLE accounts DROP COLUMN recovery_code");
+        // Back to the build's own setting for the writes that follow.
+        Execute(m_Writer, secureDelete != 0 ? "PRAGMA secure_delete=ON" : "PRAGMA secure_delete=OFF");
     }
-    // Dropping the column alone leaves the old bytes in free space of the pages and in the log:
-    // secure_delete zeroes what is freed, VACUUM rewrites every page, and the truncating
-    // checkpoint moves the rewritten pages into the file and empties the log.
-    Execute(m_Writer, "PRAGMA secure_delete=ON");
-    Execute(m_Writer, "ALTER TABLE accounts DROP COLUMN recovery_code");
-    Execute(m_Writer, "VACUUM");
+    // The rewritten pages go into the file and the log is emptied, so that neither holds an old
+    // page any more (also after a scrub that was cut short once its column was gone).
     Execute(m_Writer, "PRAGMA wal_checkpoint(TRUNCATE)");
-    Execute(m_Writer, "PRAGMA secure_delete=OFF");
 }
 
 void SqliteCloudStore::OpenConnection(Connection& connection) {

@@ -58,7 +58,8 @@ private:
     };
 
     void OpenConnection(Connection& connection);
-    // Drops the clear recovery codes an older schema kept, leaving no copy of them in the file.
+    // Drops the clear recovery codes an older schema kept, leaving no copy of them in the file or
+    // its log.
     void ScrubPlainRecoveryCodes();
     void CloseConnection(Connection& connection);
     void Execute(Connection& connection, const char* sql);
