@@ -1,6 +1,7 @@
 // Feeds arbitrary status codes and bodies to the cloud client's reading of the server's answers.
 // Whatever it makes of them must hold to the client's promises: a result is either a value or an
-// error of a named kind, a load keeps only the keys it asked for, and no value exceeds its bound.
+// error of a named kind, a load keeps only the keys it asked for, no value exceeds its bound, and a
+// recovery code taken from an answer has the form the server shows codes in.
 
 #include "cloud/CloudAnswerReader.h"
 
@@ -33,7 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view body(reinterpret_cast<const char*>(data + 2), size - 2);
     const std::vector<std::string> keys = {"currencies", "gameData"};
 
-    Check(CloudAnswerReader::ReadSignIn(status, body));
+    const CloudResult<SignInAnswer> signIn = CloudAnswerReader::ReadSignIn(status, body);
+    Check(signIn);
+    if (signIn.Value && !signIn.Value->RecoveryCode.empty() &&
+        !CloudAnswerReader::IsShownRecoveryCode(signIn.Value->RecoveryCode))
+        std::abort();
+    const CloudResult<std::string> fresh = CloudAnswerReader::ReadRecoveryCode(status, body);
+    Check(fresh);
+    if (fresh.Value && !CloudAnswerReader::IsShownRecoveryCode(*fresh.Value))
+        std::abort();
     Check(CloudAnswerReader::ReadPlayer(status, body));
     Check(CloudAnswerReader::ReadSave(status, body));
     const CloudResult<CloudEntries> load = CloudAnswerReader::ReadLoad(status, body, keys);

@@ -2,7 +2,8 @@
 // "METHOD PATH" on the first line, header lines up to an empty line, then the body; "$TOKEN" in a
 // header stands for a live session token so that the signed-in paths are reached. Whatever comes
 // in, the answer must be a JSON body of the API's shape, never an internal error, never quote the
-// token, and a save that was accepted must load back as it was sent.
+// token, tell a recovery code only where one is made or was sent, and a save that was accepted must
+// load back as it was sent.
 
 #include "server/CloudService.h"
 #include "server/MemoryCloudStore.h"
@@ -57,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Kav::Server::CloudResponse signedIn = service.Handle({"POST", "/v1/sign-in/anonymous", {}, "{}", "fuzz"});
     Check(signedIn.Status == 200);
     const std::string token = Json::parse(signedIn.Body)["sessionToken"];
+    const std::string code = Json::parse(signedIn.Body)["recoveryCode"];
 
     Kav::Server::CloudRequest request;
     request.RemoteAddress = "fuzz";
@@ -84,6 +86,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Json body = Json::parse(response.Body, nullptr, false);
     Check(body.is_object());
     Check(response.Body.find(token) == std::string::npos);
+    const std::string path = request.Path.substr(0, request.Path.find('?'));
+    if (path != "/v1/sign-in/recover") {
+        Check(response.Body.find(code) == std::string::npos);
+    }
+    if (response.Status == 200 && body.contains("recoveryCode")) {
+        Check(path == "/v1/sign-in/anonymous" || path == "/v1/sign-in/identity" || path == "/v1/sign-in/recover" ||
+              path == "/v1/recovery-code");
+        Check(body["recoveryCode"].is_string());
+        // A recover sign-in gives back the code it was sent.
+        Check(path != "/v1/sign-in/recover" || !body["recoveryCode"].get<std::string>().empty());
+    }
+    if (response.Status == 200 && path == "/v1/recovery-code") {
+        // The fresh code is the account's only one now.
+        const std::string fresh = body.at("recoveryCode");
+        const Json identity = {{"identityToken", "fuzz-device-identity"}};
+        Json recover = identity;
+        recover["recoveryCode"] = code;
+        Check(service.Handle({"POST", "/v1/sign-in/recover", {}, recover.dump(), "check"}).Status == 400);
+        recover["recoveryCode"] = fresh;
+        Check(service.Handle({"POST", "/v1/sign-in/recover", {}, recover.dump(), "check"}).Status == 200);
+    }
     if (response.Status != 200) {
         const std::string kind = body.at("error").at("kind");
         Check(kind == "validation" || kind == "rate_limited" || kind == "other");

@@ -35,6 +35,19 @@ const std::string* TextMember(const Json& object, const char* name, std::size_t 
 
 } // namespace
 
+bool IsShownRecoveryCode(std::string_view text)
+{
+    constexpr std::string_view ALPHABET = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    if (text.size() != 19)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dashPlace = i % 5 == 4;
+        if (dashPlace ? text[i] != '-' : ALPHABET.find(text[i]) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 CloudError ReadError(int status, std::string_view body)
 {
     CloudError error;
@@ -72,10 +85,27 @@ CloudResult<SignInAnswer> ReadSignIn(int status, std::string_view body)
         return Malformed<SignInAnswer>("sign-in answer is not an object");
     const std::string* playerId = TextMember(json, "playerId", MAX_ID_BYTES);
     const std::string* token = TextMember(json, "sessionToken", MAX_ID_BYTES);
-    const std::string* recovery = TextMember(json, "recoveryCode", MAX_ID_BYTES);
-    if (!playerId || !token || !recovery || playerId->empty() || token->empty())
+    if (!playerId || !token || playerId->empty() || token->empty())
         return Malformed<SignInAnswer>("sign-in answer lacks its ids");
+    const std::string* recovery = TextMember(json, "recoveryCode", MAX_ID_BYTES);
+    if (!recovery)
+        return Malformed<SignInAnswer>("sign-in answer lacks its recovery code member");
+    if (!recovery->empty() && !IsShownRecoveryCode(*recovery))
+        return Malformed<SignInAnswer>("sign-in answer has a recovery code of the wrong form");
     return CloudResult<SignInAnswer>::Success({*playerId, *token, *recovery});
+}
+
+CloudResult<std::string> ReadRecoveryCode(int status, std::string_view body)
+{
+    if (!IsSuccess(status))
+        return CloudResult<std::string>{std::nullopt, ReadError(status, body)};
+    const Json json = Parse(body);
+    if (!json.is_object())
+        return Malformed<std::string>("recovery code answer is not an object");
+    const std::string* code = TextMember(json, "recoveryCode", MAX_ID_BYTES);
+    if (!code || !IsShownRecoveryCode(*code))
+        return Malformed<std::string>("recovery code answer lacks its code");
+    return CloudResult<std::string>::Success(*code);
 }
 
 CloudResult<std::string> ReadPlayer(int status, std::string_view body)

@@ -41,6 +41,8 @@ struct CloudResult {
 struct SignInAnswer {
     std::string PlayerId;
     std::string SessionToken;
+    // Only when the service made the account's code just now or was sent it; else empty (the
+    // service keeps only the code's hash, nothing it could tell again).
     std::string RecoveryCode;
 };
 
@@ -60,6 +62,8 @@ public:
     // Maps the identity token to the account that owns the recovery code.
     virtual Eng::Task<CloudResult<SignInAnswer>> RecoverAsync(const std::string& identityToken,
                                                              const std::string& recoveryCode) = 0;
+    // A fresh recovery code for the signed-in account; the account's previous code stops working.
+    virtual Eng::Task<CloudResult<std::string>> NewRecoveryCodeAsync() = 0;
     // The signed-in player's id; empty while signed out.
     virtual std::string PlayerId() const = 0;
     // Forgets the stored sign-in (the session token), so that the next sign-in starts afresh.

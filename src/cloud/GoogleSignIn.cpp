@@ -1,14 +1,17 @@
 #include "cloud/GoogleSignIn.h"
 
 #include "cloud/CloudRunner.h"
+#include "cloud/RecoveryCodeFile.h"
 #include "engine/Log.h"
 
 namespace Kav::Metagame::Cloud {
 
-void GoogleSignIn::Configure(std::shared_ptr<IGamesService> gamesService, std::shared_ptr<ICloudSaveService> service)
+void GoogleSignIn::Configure(std::shared_ptr<IGamesService> gamesService, std::shared_ptr<ICloudSaveService> service,
+                             std::filesystem::path dataDirectory)
 {
     m_GamesService = std::move(gamesService);
     m_Service = std::move(service);
+    m_DataDirectory = std::move(dataDirectory);
 }
 
 void GoogleSignIn::SetPendingRecoveryCode(std::string recoveryCode) { m_PendingRecoveryCode = std::move(recoveryCode); }
@@ -64,8 +67,8 @@ Eng::Sequence GoogleSignIn::SignInWithGoogleAsync(std::string idToken)
     const CloudResult<SignInAnswer> answer = co_await exchange;
     if (answer.Ok()) {
         m_PendingRecoveryCode.clear();
-        m_RecoveryCode = answer.Value->RecoveryCode;
         Eng::Log::Info("SignIn is successful, PlayerID: " + answer.Value->PlayerId);
+        co_await TakeRecoveryCode(answer.Value->PlayerId, answer.Value->RecoveryCode);
         SignedIn = true;
         IsProcessing = false;
         co_return;
@@ -82,6 +85,40 @@ Eng::Sequence GoogleSignIn::SignInWithGoogleAsync(std::string idToken)
     co_await SignInWithGoogleAsync(std::move(idToken));
 }
 
+Eng::Sequence GoogleSignIn::TakeRecoveryCode(std::string playerId, std::string answered)
+{
+    if (!answered.empty()) {
+        KeepRecoveryCode(playerId, answered);
+        co_return;
+    }
+    if (m_RecoveryCodePlayer != playerId) {
+        m_RecoveryCodePlayer = playerId;
+        m_RecoveryCode = RecoveryCodeFile(m_DataDirectory).Load(playerId);
+    }
+    if (!m_RecoveryCode.empty() || m_FreshCodeAsked || !m_Service)
+        co_return;
+    // A device that signed in before codes were kept has none to show: the service cannot tell
+    // the old one again, so it makes a fresh one (asked once; a failure leaves the line empty).
+    m_FreshCodeAsked = true;
+    const std::shared_ptr<ICloudSaveService> service = m_Service;
+    const CloudResult<std::string> fresh = co_await service->NewRecoveryCodeAsync();
+    if (fresh.Ok()) {
+        KeepRecoveryCode(playerId, *fresh.Value);
+        co_return;
+    }
+    Eng::Log::Warning(std::string("No recovery code for this account (") + ErrorKindName(fresh.Error.Kind) +
+                      " error): " + fresh.Error.Message);
+}
+
+void GoogleSignIn::KeepRecoveryCode(const std::string& playerId, const std::string& code)
+{
+    m_RecoveryCodePlayer = playerId;
+    m_RecoveryCode = code;
+    std::string error;
+    if (!RecoveryCodeFile(m_DataDirectory).Store(playerId, code, error))
+        Eng::Log::Warning("Recovery code kept for this run only: " + error);
+}
+
 void GoogleSignIn::Reset()
 {
     IsProcessing = false;
@@ -89,6 +126,9 @@ void GoogleSignIn::Reset()
     m_AuthenticationFailed = false;
     m_PendingRecoveryCode.clear();
     m_RecoveryCode.clear();
+    m_RecoveryCodePlayer.clear();
+    m_FreshCodeAsked = false;
+    m_DataDirectory.clear();
     m_GamesService.reset();
     m_Service.reset();
 }

@@ -184,6 +184,17 @@ Eng::Task<CloudResult<SignInAnswer>> HttpCloudService::RecoverAsync(const std::s
     return task;
 }
 
+Eng::Task<CloudResult<std::string>> HttpCloudService::NewRecoveryCodeAsync()
+{
+    Eng::Task<CloudResult<std::string>> task;
+    m_Shared->Post([shared = m_Shared.get(), task] {
+        const HttpAnswer answer = shared->Send("POST", "/v1/recovery-code", "{}", true);
+        Complete(task, answer.Status == 0 ? Unreachable<std::string>(answer)
+                                          : CloudAnswerReader::ReadRecoveryCode(answer.Status, answer.Body));
+    });
+    return task;
+}
+
 std::string HttpCloudService::PlayerId() const
 {
     std::lock_guard lock(m_Shared->Mutex);

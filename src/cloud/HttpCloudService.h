@@ -37,6 +37,7 @@ public:
     Eng::Task<CloudResult<SignInAnswer>> SignInWithIdentityAsync(const std::string& identityToken) override;
     Eng::Task<CloudResult<SignInAnswer>> RecoverAsync(const std::string& identityToken,
                                                      const std::string& recoveryCode) override;
+    Eng::Task<CloudResult<std::string>> NewRecoveryCodeAsync() override;
     std::string PlayerId() const override;
     void ClearSessionToken() override;
     Eng::Task<CloudResult<int>> ForceSaveAsync(const CloudEntries& entries) override;

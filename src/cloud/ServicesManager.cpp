@@ -75,7 +75,8 @@ void ServicesManager::Configure(std::shared_ptr<ICloudSaveService> service, std:
     m_Service = std::move(service);
     m_GamesService = std::move(gamesService);
     m_BackupDirectory = std::move(backupDirectory);
-    GoogleSignIn::Configure(m_GamesService, m_Service);
+    // The backups' folder is the data directory, which also keeps the account's recovery code.
+    GoogleSignIn::Configure(m_GamesService, m_Service, m_BackupDirectory);
 }
 
 void ServicesManager::SetSaveConflictPopup(ISaveConflictPopup* popup) { m_Popup = popup; }

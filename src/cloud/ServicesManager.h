@@ -47,7 +47,8 @@ public:
     static inline Eng::Event<> OnLoadSuccessfull;
 
     // The host's wiring: the service and games service to use (nullptr: none, the gate stays
-    // closed) and the folder that keeps the backups of replaced device copies.
+    // closed) and the data directory, which keeps the backups of replaced device copies and the
+    // account's recovery code (empty: neither is kept on disk).
     static void Configure(std::shared_ptr<ICloudSaveService> service, std::shared_ptr<IGamesService> gamesService,
                           std::filesystem::path backupDirectory);
     static bool IsConfigured() { return static_cast<bool>(m_Service); }

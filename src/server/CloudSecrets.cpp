@@ -56,13 +56,21 @@ std::string NewRecoveryCode() {
         bits += 8;
         while (bits >= 5) {
             bits -= 5;
-            if (code.size() == 4 || code.size() == 9 || code.size() == 14) {
-                code.push_back('-');
-            }
             code.push_back(RECOVERY_ALPHABET[(buffer >> bits) & 0x1f]);
         }
     }
-    return code;
+    return FormatRecoveryCode(code);
+}
+
+std::string FormatRecoveryCode(std::string_view canonical) {
+    std::string shown;
+    for (std::size_t i = 0; i < canonical.size(); ++i) {
+        if (i > 0 && i % 4 == 0) {
+            shown.push_back('-');
+        }
+        shown.push_back(canonical[i]);
+    }
+    return shown;
 }
 
 std::string NormaliseRecoveryCode(std::string_view typed) {

@@ -3,9 +3,9 @@
 // as stored, and the constant-time comparison of those hashes. Called by CloudService while it
 // handles a request, on any of the HTTP server's worker threads; every function is thread-safe.
 //
-// Session tokens and identity tokens are stored only as their SHA-256 hashes, so a copy of the
-// database does not let anyone sign in. Recovery codes are shown again to every device of their
-// account, so the store keeps them; they are looked up through their hash like the tokens.
+// Session tokens, identity tokens and recovery codes are stored only as their SHA-256 hashes, so a
+// copy of the database does not let anyone sign in or take over an account. A recovery code is
+// told in clear only when it is made (and back to the device that just typed it).
 
 #include <string>
 #include <string_view>
@@ -29,6 +29,10 @@ std::string NewRecoveryCode();
 // The recovery code in its canonical form (upper case, separators and spaces removed, O read as
 // 0 and I or L as 1), or an empty string when it cannot be a recovery code.
 std::string NormaliseRecoveryCode(std::string_view typed);
+
+// A canonical code (as NormaliseRecoveryCode gives it) in the form shown to the player: four
+// groups of four joined by dashes.
+std::string FormatRecoveryCode(std::string_view canonical);
 
 // Lower-case hex of the SHA-256 of text.
 std::string HashSecret(std::string_view text);

@@ -231,6 +231,7 @@ CloudResponse CloudService::Handle(const CloudRequest& request) {
             {"/v1/sign-in/anonymous", "POST", false}, {"/v1/sign-in/identity", "POST", false},
             {"/v1/sign-in/recover", "POST", false},   {"/v1/player", "GET", true},
             {"/v1/saves", "PUT", true},               {"/v1/saves/load", "POST", true},
+            {"/v1/recovery-code", "POST", true},
         };
         const Route* route = nullptr;
         for (const Route& candidate : ROUTES) {
@@ -285,6 +286,9 @@ CloudResponse CloudService::Handle(const CloudRequest& request) {
         if (path == "/v1/saves") {
             return Save(session->PlayerId, request);
         }
+        if (path == "/v1/recovery-code") {
+            return FreshRecoveryCode(session->PlayerId, request);
+        }
         return Load(session->PlayerId, request);
     } catch (const Refusal& refusal) {
         return CloudResponse{refusal.Status, CloudErrorBody(refusal.Kind, refusal.Message)};
@@ -297,32 +301,35 @@ CloudResponse CloudService::Handle(const CloudRequest& request) {
     }
 }
 
-CloudAccount CloudService::NewAccount() const {
-    CloudAccount account;
-    account.PlayerId = NewPlayerId();
-    account.RecoveryCode = NewRecoveryCode();
-    account.RecoveryHash = HashSecret(NormaliseRecoveryCode(account.RecoveryCode));
-    return account;
+CloudAccount CloudService::NewAccount(std::string& recoveryCode) const {
+    recoveryCode = NewRecoveryCode();
+    return CloudAccount{NewPlayerId(), HashSecret(NormaliseRecoveryCode(recoveryCode))};
 }
 
-CloudResponse CloudService::StartSession(const CloudAccount& account) {
+CloudResponse CloudService::StartSession(const CloudAccount& account, const std::string& recoveryCode) {
     const std::string token = NewSessionToken();
     const std::int64_t now = m_Clock.WallSeconds();
     m_Store.AddSession(CloudSession{account.PlayerId, HashSecret(token), now}, now - m_Limits.SessionLifetimeSeconds);
-    return Ok(Json{{"playerId", account.PlayerId}, {"sessionToken", token}, {"recoveryCode", account.RecoveryCode}});
+    // An empty code rather than none: clients that read the member as required keep signing in.
+    return Ok(Json{{"playerId", account.PlayerId}, {"sessionToken", token}, {"recoveryCode", recoveryCode}});
 }
 
 CloudResponse CloudService::SignInAnonymous(const CloudRequest& request) {
     ParseObject(request.Body, {});
-    const CloudAccount account = NewAccount();
+    std::string code;
+    const CloudAccount account = NewAccount(code);
     m_Store.CreateAccount(account);
-    return StartSession(account);
+    return StartSession(account, code);
 }
 
 CloudResponse CloudService::SignInIdentity(const CloudRequest& request) {
     const Json document = ParseObject(request.Body, {"identityToken"});
     const std::string identityHash = HashSecret(IdentityToken(document));
-    return StartSession(m_Store.AccountForIdentity(identityHash, NewAccount()));
+    std::string code;
+    const CloudAccount candidate = NewAccount(code);
+    const CloudAccount account = m_Store.AccountForIdentity(identityHash, candidate);
+    // Only the account made just now has its code here; an existing one's is known only by hash.
+    return StartSession(account, account.PlayerId == candidate.PlayerId ? code : std::string());
 }
 
 CloudResponse CloudService::SignInRecover(const CloudRequest& request) {
@@ -337,7 +344,17 @@ CloudResponse CloudService::SignInRecover(const CloudRequest& request) {
     if (!account || !SecretsEqual(account->RecoveryHash, recoveryHash)) {
         throw Invalid("bad recovery code");
     }
-    return StartSession(*account);
+    // The caller has just shown that it knows the code: it gets it back in the form shown.
+    return StartSession(*account, FormatRecoveryCode(code));
+}
+
+CloudResponse CloudService::FreshRecoveryCode(const std::string& playerId, const CloudRequest& request) {
+    ParseObject(request.Body, {});
+    const std::string code = NewRecoveryCode();
+    if (!m_Store.ReplaceRecoveryHash(playerId, HashSecret(NormaliseRecoveryCode(code)))) {
+        throw Refusal{401, "other", "missing or invalid session token"};
+    }
+    return Ok(Json{{"recoveryCode", code}});
 }
 
 CloudResponse CloudService::Player(const std::string& playerId) { return Ok(Json{{"playerId", playerId}}); }

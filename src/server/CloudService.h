@@ -6,7 +6,8 @@
 //
 // Every refusal is an error body {"error": {"kind", "message"}} whose kind is "validation" (400,
 // or 413 for an oversize body), "rate_limited" (429) or "other" (401, 404, 405, 500). Messages
-// never quote a token, an identity or a recovery code.
+// never quote a token, an identity or a recovery code. A recovery code is answered in clear only
+// when it is made (a new account, a fresh code) and to the recover sign-in that sent it.
 
 #include "server/CloudStore.h"
 #include "server/RateLimiter.h"
@@ -79,9 +80,12 @@ private:
     CloudResponse Player(const std::string& playerId);
     CloudResponse Save(const std::string& playerId, const CloudRequest& request);
     CloudResponse Load(const std::string& playerId, const CloudRequest& request);
+    CloudResponse FreshRecoveryCode(const std::string& playerId, const CloudRequest& request);
 
-    CloudResponse StartSession(const CloudAccount& account);
-    CloudAccount NewAccount() const;
+    // A new session's answer, with recoveryCode in clear (empty when there is none to tell).
+    CloudResponse StartSession(const CloudAccount& account, const std::string& recoveryCode);
+    // A new account with a new recovery code, which is handed back in recoveryCode.
+    CloudAccount NewAccount(std::string& recoveryCode) const;
 
     CloudStore& m_Store;
     CloudLimits m_Limits;

@@ -5,8 +5,9 @@
 // reached durable storage before the operation returns. Failures of the storage itself throw
 // CloudStoreError (the service answers 500 and logs it).
 //
-// The store sees only hashes of session tokens, identity tokens and recovery codes; the recovery
-// code itself is kept as well because every device of the account shows it again.
+// The store sees only hashes of session tokens, identity tokens and recovery codes: a copy of it
+// gives nobody a way into an account. Stores opened on a database of an older schema, which kept
+// the recovery codes in clear, remove those codes before they serve any request.
 
 #include <cstdint>
 #include <map>
@@ -25,7 +26,6 @@ public:
 
 struct CloudAccount {
     std::string PlayerId;
-    std::string RecoveryCode;  // as shown to the player
     std::string RecoveryHash;  // HashSecret of the normalised code
 };
 
@@ -45,8 +45,13 @@ public:
     virtual void CreateAccount(const CloudAccount& account) = 0;
 
     // The account mapped to identityHash; when there is none, candidate is created and mapped to
-    // it. Of two callers racing with the same new identity, both get the same account.
+    // it. Of two callers racing with the same new identity, both get the same account. The answer
+    // has the candidate's player id exactly when the candidate was created.
     virtual CloudAccount AccountForIdentity(const std::string& identityHash, const CloudAccount& candidate) = 0;
+
+    // Gives the account a new recovery hash; the old code stops working. False when there is no
+    // such account.
+    virtual bool ReplaceRecoveryHash(const std::string& playerId, const std::string& recoveryHash) = 0;
 
     // Maps identityHash to the account whose recovery hash is recoveryHash, replacing any previous
     // mapping of that identity. None when no account has that recovery code.

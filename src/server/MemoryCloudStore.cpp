@@ -26,6 +26,21 @@ CloudAccount MemoryCloudStore::AccountForIdentity(const std::string& identityHas
     return candidate;
 }
 
+bool MemoryCloudStore::ReplaceRecoveryHash(const std::string& playerId, const std::string& recoveryHash) {
+    std::lock_guard lock(m_Mutex);
+    auto account = m_Accounts.find(playerId);
+    if (account == m_Accounts.end()) {
+        return false;
+    }
+    if (m_PlayerByRecovery.count(recoveryHash) != 0) {
+        throw CloudStoreError("recovery hash already in use");
+    }
+    m_PlayerByRecovery.erase(account->second.RecoveryHash);
+    account->second.RecoveryHash = recoveryHash;
+    m_PlayerByRecovery[recoveryHash] = playerId;
+    return true;
+}
+
 std::optional<CloudAccount> MemoryCloudStore::BindIdentityToRecovery(const std::string& identityHash,
                                                                      const std::string& recoveryHash) {
     std::lock_guard lock(m_Mutex);

@@ -12,6 +12,7 @@ class MemoryCloudStore final : public CloudStore {
 public:
     void CreateAccount(const CloudAccount& account) override;
     CloudAccount AccountForIdentity(const std::string& identityHash, const CloudAccount& candidate) override;
+    bool ReplaceRecoveryHash(const std::string& playerId, const std::string& recoveryHash) override;
     std::optional<CloudAccount> BindIdentityToRecovery(const std::string& identityHash,
                                                        const std::string& recoveryHash) override;
     void AddSession(const CloudSession& session, std::int64_t expiredBefore) override;

@@ -14,8 +14,7 @@ constexpr const char* SCHEMA_UNLOCK_SQL = "SELECT pg_advisory_unlock(7215031)";
 constexpr const char* SCHEMA_SQL = R"(
 CREATE TABLE IF NOT EXISTS kav_accounts (
   player_id TEXT PRIMARY KEY,
-  recovery_hash TEXT NOT NULL UNIQUE,
-  recovery_code TEXT NOT NULL
+  recovery_hash TEXT NOT NULL UNIQUE
 );
 CREATE TABLE IF NOT EXISTS kav_identities (
   identity_hash TEXT PRIMARY KEY,
@@ -34,6 +33,11 @@ CREATE TABLE IF NOT EXISTS kav_saves (
   PRIMARY KEY (player_id, save_key)
 );
 )";
+
+// An older schema kept the recovery codes in clear in this column.
+constexpr const char* HAS_PLAIN_CODES_SQL =
+    "SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema() "
+    "AND table_name = 'kav_accounts' AND column_name = 'recovery_code'";
 
 constexpr const char* UNIQUE_VIOLATION = "23505";
 
@@ -91,9 +95,7 @@ std::string Cell(const Result& result, int row, int column) {
                        static_cast<std::size_t>(PQgetlength(result.get(), row, column)));
 }
 
-CloudAccount AccountFrom(const Result& result) {
-    return CloudAccount{Cell(result, 0, 0), Cell(result, 0, 1), Cell(result, 0, 2)};
-}
+CloudAccount AccountFrom(const Result& result) { return CloudAccount{Cell(result, 0, 0), Cell(result, 0, 1)}; }
 
 // BEGIN ... COMMIT on one connection, rolled back when left without Commit.
 class Transaction {
@@ -157,6 +159,14 @@ PostgresCloudStore::PostgresCloudStore(const std::string& uri, std::size_t conne
         Result schema(PQexec(first, SCHEMA_SQL));
         const bool created = schema && PQresultStatus(schema.get()) == PGRES_COMMAND_OK;
         const std::string message = created ? std::string() : PQerrorMessage(first);
+        try {
+            if (created) {
+                ScrubPlainRecoveryCodes(first);
+            }
+        } catch (...) {
+            PQclear(PQexec(first, SCHEMA_UNLOCK_SQL));
+            throw;
+        }
         Run(first, SCHEMA_UNLOCK_SQL, {});
         if (!created) {
             throw CloudStoreError("postgresql: cannot create the schema: " + message);
@@ -167,6 +177,22 @@ PostgresCloudStore::PostgresCloudStore(const std::string& uri, std::size_t conne
         }
         throw;
     }
+}
+
+void PostgresCloudStore::ScrubPlainRecoveryCodes(pg_conn* connection) {
+    if (PQntuples(Run(connection, HAS_PLAIN_CODES_SQL, {}).get()) == 0) {
+        return;
+    }
+    // Emptied first, then the table rewritten (VACUUM FULL keeps only the live rows, so the old
+    // row versions holding the codes go), and only then the column dropped: a process stopped
+    // half-way finds the column again at its next start and does it all again.
+    Run(connection, "UPDATE kav_accounts SET recovery_code = '' WHERE recovery_code <> ''", {});
+    // VACUUM refuses to run inside a transaction, so it goes as a plain simple-protocol statement.
+    Result vacuum(PQexec(connection, "VACUUM FULL kav_accounts"));
+    if (!vacuum || PQresultStatus(vacuum.get()) != PGRES_COMMAND_OK) {
+        throw CloudStoreError("postgresql: cannot rewrite the accounts: " + ConnectionError(connection));
+    }
+    Run(connection, "ALTER TABLE kav_accounts DROP COLUMN recovery_code", {});
 }
 
 PostgresCloudStore::~PostgresCloudStore() {
@@ -198,9 +224,8 @@ void PostgresCloudStore::Release(PGconn* connection) {
 
 void PostgresCloudStore::CreateAccount(const CloudAccount& account) {
     Lease lease(*this);
-    Result inserted = Run(lease.Get(),
-                          "INSERT INTO kav_accounts (player_id, recovery_hash, recovery_code) VALUES ($1, $2, $3)",
-                          {&account.PlayerId, &account.RecoveryHash, &account.RecoveryCode}, true);
+    Result inserted = Run(lease.Get(), "INSERT INTO kav_accounts (player_id, recovery_hash) VALUES ($1, $2)",
+                          {&account.PlayerId, &account.RecoveryHash}, true);
     if (!inserted) {
         throw CloudStoreError("account already exists");
     }
@@ -210,7 +235,7 @@ CloudAccount PostgresCloudStore::AccountForIdentity(const std::string& identityH
     Lease lease(*this);
     PGconn* connection = lease.Get();
     constexpr const char* FIND_SQL =
-        "SELECT a.player_id, a.recovery_code, a.recovery_hash FROM kav_identities i "
+        "SELECT a.player_id, a.recovery_hash FROM kav_identities i "
         "JOIN kav_accounts a ON a.player_id = i.player_id WHERE i.identity_hash = $1";
     {
         Result found = Run(connection, FIND_SQL, {&identityHash});
@@ -220,8 +245,8 @@ CloudAccount PostgresCloudStore::AccountForIdentity(const std::string& identityH
     }
     {
         Transaction transaction(connection);
-        Run(connection, "INSERT INTO kav_accounts (player_id, recovery_hash, recovery_code) VALUES ($1, $2, $3)",
-            {&candidate.PlayerId, &candidate.RecoveryHash, &candidate.RecoveryCode});
+        Run(connection, "INSERT INTO kav_accounts (player_id, recovery_hash) VALUES ($1, $2)",
+            {&candidate.PlayerId, &candidate.RecoveryHash});
         // Waits for a racing first sign-in of the same identity and then sees its row.
         Result mapped = Run(connection,
                             "INSERT INTO kav_identities (identity_hash, player_id) VALUES ($1, $2) "
@@ -240,13 +265,23 @@ CloudAccount PostgresCloudStore::AccountForIdentity(const std::string& identityH
     return AccountFrom(found);
 }
 
+bool PostgresCloudStore::ReplaceRecoveryHash(const std::string& playerId, const std::string& recoveryHash) {
+    Lease lease(*this);
+    Result updated = Run(lease.Get(), "UPDATE kav_accounts SET recovery_hash = $2 WHERE player_id = $1",
+                         {&playerId, &recoveryHash}, true);
+    if (!updated) {
+        throw CloudStoreError("recovery hash already in use");
+    }
+    return std::string(PQcmdTuples(updated.get())) == "1";
+}
+
 std::optional<CloudAccount> PostgresCloudStore::BindIdentityToRecovery(const std::string& identityHash,
                                                                        const std::string& recoveryHash) {
     Lease lease(*this);
     PGconn* connection = lease.Get();
     Transaction transaction(connection);
     Result found = Run(connection,
-                       "SELECT player_id, recovery_code, recovery_hash FROM kav_accounts WHERE recovery_hash = $1",
+                       "SELECT player_id, recovery_hash FROM kav_accounts WHERE recovery_hash = $1",
                        {&recoveryHash});
     if (PQntuples(found.get()) != 1) {
         return std::nullopt;

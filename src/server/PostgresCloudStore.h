@@ -4,7 +4,8 @@
 // every operation is one transaction of parameterised statements (no SQL is built from input), and
 // PostgreSQL's commit makes it durable before the answer. Races between processes (two first
 // sign-ins of one identity, two saves of one account) are settled by the database: unique keys
-// with ON CONFLICT, and a row lock on the account while its saves are counted and written.
+// with ON CONFLICT, and a row lock on the account while its saves are counted and written. A
+// database of the older schema, which kept recovery codes in clear, is scrubbed of them at start.
 
 #include "server/CloudStore.h"
 
@@ -27,6 +28,7 @@ public:
 
     void CreateAccount(const CloudAccount& account) override;
     CloudAccount AccountForIdentity(const std::string& identityHash, const CloudAccount& candidate) override;
+    bool ReplaceRecoveryHash(const std::string& playerId, const std::string& recoveryHash) override;
     std::optional<CloudAccount> BindIdentityToRecovery(const std::string& identityHash,
                                                        const std::string& recoveryHash) override;
     void AddSession(const CloudSession& session, std::int64_t expiredBefore) override;
@@ -39,6 +41,8 @@ public:
 private:
     class Lease;
 
+    // Empties and drops the clear recovery codes of the older schema (under the schema lock).
+    static void ScrubPlainRecoveryCodes(pg_conn* connection);
     pg_conn* Acquire();
     void Release(pg_conn* connection);
 

@@ -8,8 +8,7 @@ namespace {
 constexpr const char* SCHEMA_SQL = R"(
 CREATE TABLE IF NOT EXISTS accounts (
   player_id TEXT PRIMARY KEY,
-  recovery_hash TEXT NOT NULL UNIQUE,
-  recovery_code TEXT NOT NULL
+  recovery_hash TEXT NOT NULL UNIQUE
 );
 CREATE TABLE IF NOT EXISTS identities (
   identity_hash TEXT PRIMARY KEY,
@@ -29,12 +28,14 @@ CREATE TABLE IF NOT EXISTS saves (
 );
 )";
 
-constexpr const char* INSERT_ACCOUNT_SQL =
-    "INSERT INTO accounts (player_id, recovery_hash, recovery_code) VALUES (?1, ?2, ?3)";
-constexpr const char* ACCOUNT_BY_PLAYER_SQL =
-    "SELECT player_id, recovery_code, recovery_hash FROM accounts WHERE player_id = ?1";
+// An older schema kept the recovery codes in clear in this column.
+constexpr const char* HAS_PLAIN_CODES_SQL =
+    "SELECT COUNT(*) FROM pragma_table_info('accounts') WHERE name = 'recovery_code'";
+constexpr const char* INSERT_ACCOUNT_SQL = "INSERT INTO accounts (player_id, recovery_hash) VALUES (?1, ?2)";
+constexpr const char* ACCOUNT_BY_PLAYER_SQL = "SELECT player_id, recovery_hash FROM accounts WHERE player_id = ?1";
 constexpr const char* ACCOUNT_BY_RECOVERY_SQL =
-    "SELECT player_id, recovery_code, recovery_hash FROM accounts WHERE recovery_hash = ?1";
+    "SELECT player_id, recovery_hash FROM accounts WHERE recovery_hash = ?1";
+constexpr const char* REPLACE_RECOVERY_SQL = "UPDATE accounts SET recovery_hash = ?2 WHERE player_id = ?1";
 constexpr const char* PLAYER_BY_IDENTITY_SQL = "SELECT player_id FROM identities WHERE identity_hash = ?1";
 constexpr const char* INSERT_IDENTITY_SQL = "INSERT INTO identities (identity_hash, player_id) VALUES (?1, ?2)";
 constexpr const char* UPSERT_IDENTITY_SQL =
@@ -118,6 +119,7 @@ SqliteCloudStore::SqliteCloudStore(const std::filesystem::path& file) : m_File(f
     try {
         Execute(m_Writer, "PRAGMA journal_mode=WAL");
         Execute(m_Writer, SCHEMA_SQL);
+        ScrubPlainRecoveryCodes();
         OpenConnection(m_Reader);
     } catch (...) {
         CloseConnection(m_Writer);
@@ -129,6 +131,34 @@ SqliteCloudStore::SqliteCloudStore(const std::filesystem::path& file) : m_File(f
 SqliteCloudStore::~SqliteCloudStore() {
     CloseConnection(m_Reader);
     CloseConnection(m_Writer);
+}
+
+void SqliteCloudStore::ScrubPlainRecoveryCodes() {
+    bool plain = false;
+    {
+        Statement check(*this, m_Writer, HAS_PLAIN_CODES_SQL);
+        plain = check.Step() && check.Integer(0) > 0;
+    }
+    if (plain) {
+        // Emptying or dropping the column alone would leave the old bytes in free space of the
+        // pages: secure_delete zeroes what is freed, and VACUUM rewrites every page, free ones
+        // included. The column goes last, so a server stopped half-way finds it at its next start
+        // and does it all again.
+        std::int64_t secureDelete = 0;
+        {
+            Statement setting(*this, m_Writer, "PRAGMA secure_delete");
+            secureDelete = setting.Step() ? setting.Integer(0) : 0;
+        }
+        Execute(m_Writer, "PRAGMA secure_delete=ON");
+        Execute(m_Writer, "UPDATE accounts SET recovery_code = '' WHERE recovery_code <> ''");
+        Execute(m_Writer, "VACUUM");
+        Execute(m_Writer, "ALTER TABLE accounts DROP COLUMN recovery_code");
+        // Back to the build's own setting for the writes that follow.
+        Execute(m_Writer, secureDelete != 0 ? "PRAGMA secure_delete=ON" : "PRAGMA secure_delete=OFF");
+    }
+    // The rewritten pages go into the file and the log is emptied, so that neither holds an old
+    // page any more (also after a scrub that was cut short once its column was gone).
+    Execute(m_Writer, "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void SqliteCloudStore::OpenConnection(Connection& connection) {
@@ -258,12 +288,12 @@ std::optional<CloudAccount> SqliteCloudStore::AccountByPlayer(Connection& connec
     if (!select.Step()) {
         return std::nullopt;
     }
-    return CloudAccount{select.Text(0), select.Text(1), select.Text(2)};
+    return CloudAccount{select.Text(0), select.Text(1)};
 }
 
 void SqliteCloudStore::InsertAccount(const CloudAccount& account) {
     Statement insert(*this, m_Writer, INSERT_ACCOUNT_SQL);
-    insert.Bind(1, account.PlayerId).Bind(2, account.RecoveryHash).Bind(3, account.RecoveryCode);
+    insert.Bind(1, account.PlayerId).Bind(2, account.RecoveryHash);
     if (!insert.StepUnlessConstraint()) {
         throw CloudStoreError("account already exists");
     }
@@ -301,6 +331,19 @@ CloudAccount SqliteCloudStore::AccountForIdentity(const std::string& identityHas
     return result;
 }
 
+bool SqliteCloudStore::ReplaceRecoveryHash(const std::string& playerId, const std::string& recoveryHash) {
+    bool replaced = false;
+    Write([&] {
+        Statement update(*this, m_Writer, REPLACE_RECOVERY_SQL);
+        update.Bind(1, playerId).Bind(2, recoveryHash);
+        if (!update.StepUnlessConstraint()) {
+            throw CloudStoreError("recovery hash already in use");
+        }
+        replaced = sqlite3_changes(m_Writer.Db) == 1;
+    });
+    return replaced;
+}
+
 std::optional<CloudAccount> SqliteCloudStore::BindIdentityToRecovery(const std::string& identityHash,
                                                                      const std::string& recoveryHash) {
     std::optional<CloudAccount> account;
@@ -309,7 +352,7 @@ std::optional<CloudAccount> SqliteCloudStore::BindIdentityToRecovery(const std::
             Statement select(*this, m_Writer, ACCOUNT_BY_RECOVERY_SQL);
             select.Bind(1, recoveryHash);
             if (select.Step()) {
-                account = CloudAccount{select.Text(0), select.Text(1), select.Text(2)};
+                account = CloudAccount{select.Text(0), select.Text(1)};
             }
         }
         if (!account) {

@@ -5,7 +5,8 @@
 // by then in one transaction (each in its own savepoint, so one refused write undoes only
 // itself), which costs one sync of the log for the group instead of one per write; nobody is
 // answered before the group's commit. Reads use a second connection and do not wait for a sync.
-// Several servers over one database use the PostgreSQL store instead.
+// Several servers over one database use the PostgreSQL store instead. A file of the older schema,
+// which kept recovery codes in clear, is scrubbed of them when it is opened.
 
 #include "server/CloudStore.h"
 
@@ -30,6 +31,7 @@ public:
 
     void CreateAccount(const CloudAccount& account) override;
     CloudAccount AccountForIdentity(const std::string& identityHash, const CloudAccount& candidate) override;
+    bool ReplaceRecoveryHash(const std::string& playerId, const std::string& recoveryHash) override;
     std::optional<CloudAccount> BindIdentityToRecovery(const std::string& identityHash,
                                                        const std::string& recoveryHash) override;
     void AddSession(const CloudSession& session, std::int64_t expiredBefore) override;
@@ -56,6 +58,9 @@ private:
     };
 
     void OpenConnection(Connection& connection);
+    // Drops the clear recovery codes an older schema kept, leaving no copy of them in the file or
+    // its log.
+    void ScrubPlainRecoveryCodes();
     void CloseConnection(Connection& connection);
     void Execute(Connection& connection, const char* sql);
     sqlite3_stmt* Prepare(Connection& connection, const char* sql);

@@ -1,11 +1,12 @@
 // The HTTP client's side: reading the server's answers into results and the three error kinds,
-// the device identity kept in the data directory, and real requests against a small loopback
-// server standing in for kav-cloud (answers arrive as completed tasks; a closed port is an
-// unreachable service).
+// the device identity and the account's recovery code kept in the data directory, and real
+// requests against a small loopback server standing in for kav-cloud (answers arrive as completed
+// tasks; a closed port is an unreachable service).
 
 #include "cloud/CloudAnswerReader.h"
 #include "cloud/DeviceIdentity.h"
 #include "cloud/HttpCloudService.h"
+#include "cloud/RecoveryCodeFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -48,18 +50,55 @@ TEST(CloudAnswerReaderTest, ErrorsMapOntoTheThreeKindsByBodyThenByStatus)
     }
 }
 
-TEST(CloudAnswerReaderTest, ASignInAnswerNeedsItsThreeTexts)
+TEST(CloudAnswerReaderTest, ASignInAnswerNeedsItsIdsAndAWellFormedOrEmptyCode)
 {
-    const auto ok = CloudAnswerReader::ReadSignIn(200, R"({"playerId":"p","sessionToken":"t","recoveryCode":"R"})");
-    ASSERT_TRUE(ok.Ok());
-    EXPECT_EQ(ok.Value->PlayerId, "p");
-    EXPECT_EQ(ok.Value->RecoveryCode, "R");
-    for (const char* body : {R"({"playerId":"p","sessionToken":"t"})", R"({"playerId":1,"sessionToken":"t","recoveryCode":"R"})",
-                             "[]", "", R"({"playerId":"","sessionToken":"t","recoveryCode":"R"})"}) {
+    const auto made = CloudAnswerReader::ReadSignIn(
+        200, R"({"playerId":"p","sessionToken":"t","recoveryCode":"7KQ2-M9XD-E4TR-0BWZ"})");
+    ASSERT_TRUE(made.Ok()) << made.Error.Message;
+    EXPECT_EQ(made.Value->PlayerId, "p");
+    EXPECT_EQ(made.Value->SessionToken, "t");
+    EXPECT_EQ(made.Value->RecoveryCode, "7KQ2-M9XD-E4TR-0BWZ");
+    // An account the server did not make just now: no code to tell.
+    const auto existing = CloudAnswerReader::ReadSignIn(200, R"({"playerId":"p","sessionToken":"t","recoveryCode":""})");
+    ASSERT_TRUE(existing.Ok()) << existing.Error.Message;
+    EXPECT_EQ(existing.Value->RecoveryCode, "");
+
+    for (const char* body : {
+             R"({"playerId":1,"sessionToken":"t","recoveryCode":"7KQ2-M9XD-E4TR-0BWZ"})",
+             R"({"playerId":"p","recoveryCode":""})",
+             "[]",
+             "",
+             R"({"playerId":"","sessionToken":"t","recoveryCode":""})",
+             R"({"playerId":"p","sessionToken":"","recoveryCode":""})",
+             R"({"playerId":"p","sessionToken":"t"})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":" "})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":null})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":12})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":"R"})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":"7kq2-m9xd-e4tr-0bwz"})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":"7KQ2M9XDE4TR0BWZ"})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":"7KQ2-M9XD-E4TR-0BWZ-"})",
+             R"({"playerId":"p","sessionToken":"t","recoveryCode":"7KQ2-M9XD-E4TR-OBWZ"})",
+         }) {
         const auto bad = CloudAnswerReader::ReadSignIn(200, body);
         EXPECT_FALSE(bad.Ok()) << body;
         EXPECT_EQ(bad.Error.Kind, e_CloudErrorKind::Other) << body;
     }
+}
+
+TEST(CloudAnswerReaderTest, AFreshCodeAnswerNeedsAWellFormedCode)
+{
+    EXPECT_EQ(CloudAnswerReader::ReadRecoveryCode(200, R"({"recoveryCode":"0123-4567-89AB-CDEF"})").Value.value_or(""),
+              "0123-4567-89AB-CDEF");
+    for (const char* body : {"", "{}", "[]", R"({"recoveryCode":""})", R"({"recoveryCode":["0123-4567-89AB-CDEF"]})",
+                             R"({"recoveryCode":"0123-4567-89AB-CDEI"})", R"({"code":"0123-4567-89AB-CDEF"})"}) {
+        const auto bad = CloudAnswerReader::ReadRecoveryCode(200, body);
+        EXPECT_FALSE(bad.Ok()) << body;
+        EXPECT_EQ(bad.Error.Kind, e_CloudErrorKind::Other) << body;
+    }
+    EXPECT_EQ(CloudAnswerReader::ReadRecoveryCode(401, R"({"error":{"kind":"other","message":"no"}})").Error.Kind,
+              e_CloudErrorKind::Other);
+    EXPECT_EQ(CloudAnswerReader::ReadRecoveryCode(429, "").Error.Kind, e_CloudErrorKind::RateLimited);
 }
 
 TEST(CloudAnswerReaderTest, ALoadKeepsOnlyTheAskedKeysAndRefusesValuesThatAreNotTexts)
@@ -114,6 +153,47 @@ TEST(DeviceIdentityTest, ADamagedFileIsAnErrorAndIsNotReplaced)
     EXPECT_EQ(kept, "not a secret");
 }
 
+TEST(RecoveryCodeFileTest, TheCodeIsKeptOwnerOnlyForItsAccountAndReplacedWhole)
+{
+    KavTest::TempDir dir;
+    const auto file = dir.Path() / RecoveryCodeFile::FILE_NAME;
+    // A side file left by a run that stopped half-way, readable by everyone.
+    dir.WriteFile(std::string(RecoveryCodeFile::FILE_NAME) + ".part", "stale");
+    ::chmod((file.string() + ".part").c_str(), 0644);
+
+    std::string error;
+    ASSERT_TRUE(RecoveryCodeFile(dir.Path()).Store("player-1", "7KQ2-M9XD-E4TR-0BWZ", error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+
+    // Read back by a later run, for its own account only.
+    EXPECT_EQ(RecoveryCodeFile(dir.Path()).Load("player-1"), "7KQ2-M9XD-E4TR-0BWZ");
+    EXPECT_EQ(RecoveryCodeFile(dir.Path()).Load("player-2"), "");
+    ASSERT_TRUE(RecoveryCodeFile(dir.Path()).Store("player-2", "0123-4567-89AB-CDEF", error)) << error;
+    EXPECT_EQ(RecoveryCodeFile(dir.Path()).Load("player-1"), "");
+    EXPECT_EQ(RecoveryCodeFile(dir.Path()).Load("player-2"), "0123-4567-89AB-CDEF");
+
+    // A code that would not read back is refused, the kept one stays, and the error keeps it secret.
+    EXPECT_FALSE(RecoveryCodeFile(dir.Path()).Store("player-2", "two words", error));
+    EXPECT_EQ(error.find("two words"), std::string::npos) << error;
+    EXPECT_EQ(RecoveryCodeFile(dir.Path()).Load("player-2"), "0123-4567-89AB-CDEF");
+
+    for (const char* damaged : {"", "player-2", "player-2 \n", "\x01\x02"}) {
+        dir.WriteFile(RecoveryCodeFile::FILE_NAME, damaged);
+        EXPECT_EQ(RecoveryCodeFile(dir.Path()).Load("player-2"), "") << damaged;
+    }
+}
+
+TEST(RecoveryCodeFileTest, WithoutADataDirectoryNothingIsWritten)
+{
+    std::string error;
+    EXPECT_TRUE(RecoveryCodeFile({}).Store("player-1", "7KQ2-M9XD-E4TR-0BWZ", error));
+    EXPECT_EQ(RecoveryCodeFile({}).Load("player-1"), "");
+    EXPECT_FALSE(std::filesystem::exists(RecoveryCodeFile::FILE_NAME));
+}
+
 TEST(HttpCloudServiceTest, AddressesMustBeHttpWithAHost)
 {
     for (const char* good : {"http://127.0.0.1:8080", "http://localhost", "https://cloud.example:443/", "http://[::1]:9000"})
@@ -140,8 +220,17 @@ public:
         m_Server.Post("/v1/sign-in/identity", [this](const httplib::Request& request, httplib::Response& response) {
             const auto body = nlohmann::json::parse(request.body, nullptr, false);
             IdentityTokens.push_back(body.value("identityToken", ""));
-            response.set_content(R"({"playerId":"p-1","sessionToken":"tok-1","recoveryCode":"CODE-1"})",
+            response.set_content(R"({"playerId":"p-1","sessionToken":"tok-1","recoveryCode":"7KQ2-M9XD-E4TR-0BWZ"})",
                                  "application/json");
+        });
+        m_Server.Post("/v1/recovery-code", [this](const httplib::Request& request, httplib::Response& response) {
+            if (request.get_header_value("Authorization") != "Bearer tok-1") {
+                response.status = 401;
+                response.set_content(R"({"error":{"kind":"other","message":"bad token"}})", "application/json");
+                return;
+            }
+            FreshCodeBodies.push_back(request.body);
+            response.set_content(R"({"recoveryCode":"0123-4567-89AB-CDEF"})", "application/json");
         });
         m_Server.Put("/v1/saves", [this](const httplib::Request& request, httplib::Response& response) {
             if (request.get_header_value("Authorization") != "Bearer tok-1") {
@@ -180,6 +269,7 @@ public:
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_Port); }
 
     std::vector<std::string> IdentityTokens;
+    std::vector<std::string> FreshCodeBodies;
     std::map<std::string, std::string> Stored;
 
 private:
@@ -196,9 +286,14 @@ TEST(HttpCloudServiceTest, SignsInSavesAndLoadsOverHttpWithTheSessionToken)
     const auto early = Await(service.ForceSaveAsync({{"gameData", "{}"}}));
     EXPECT_EQ(early.Error.Kind, e_CloudErrorKind::Other) << "no token before the sign-in";
 
+    EXPECT_FALSE(Await(service.NewRecoveryCodeAsync()).Ok()) << "no token before the sign-in";
+
     const auto signIn = Await(service.SignInWithIdentityAsync("secret-1"));
     ASSERT_TRUE(signIn.Ok()) << signIn.Error.Message;
     EXPECT_EQ(service.PlayerId(), "p-1");
+    EXPECT_EQ(signIn.Value->RecoveryCode, "7KQ2-M9XD-E4TR-0BWZ");
+    EXPECT_EQ(Await(service.NewRecoveryCodeAsync()).Value.value_or(""), "0123-4567-89AB-CDEF");
+    EXPECT_EQ(server.FreshCodeBodies, std::vector<std::string>{"{}"});
     ASSERT_EQ(server.IdentityTokens.size(), 1u);
     EXPECT_EQ(server.IdentityTokens[0], "secret-1");
 

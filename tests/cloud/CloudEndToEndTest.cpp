@@ -1,7 +1,8 @@
 // Two game processes on one cloud account, against a real kav-cloud on loopback: the first pushes
 // its progress; the second, on a fresh save of its own, joins the account with the first one's
 // recovery code, is offered the conflict, takes the cloud copy and restarts on it; the device
-// copy it replaced comes back from its backup. On SQLite, and on PostgreSQL under
+// copy it replaced comes back from its backup. Each machine keeps the account's recovery code
+// (the server tells it only when it makes one or is sent it) and shows it again. On SQLite, and on PostgreSQL under
 // scripts/with-postgres (KAV_CLOUD_PG_URI).
 
 #include "cloud/SaveBackup.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <regex>
 
 namespace {
@@ -38,6 +42,12 @@ struct Saved {
 std::unique_ptr<Eng::SqlitePreferenceStore> OpenBetweenRuns(const std::filesystem::path& dataDir, std::string& error)
 {
     return Eng::SqlitePreferenceStore::Open(dataDir / Eng::PREFERENCE_STORE_FILE_NAME, error);
+}
+
+std::string ReadText(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 Saved ReadSave(const std::filesystem::path& dataDir)
@@ -79,9 +89,14 @@ protected:
         const Saved pushed = ReadSave(First.Path());
         ASSERT_GT(pushed.GamesPlayed, 1);
 
-        // The second machine starts fresh on the same account and takes the cloud copy.
+        // The second machine starts fresh on the same account and takes the cloud copy; its player
+        // types the code in lower case, without the dashes.
+        std::string typed;
+        for (char c : code[1].str())
+            if (c != '-')
+                typed.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         const KavTest::ProgramRun second =
-            Sim(Second.Path(), cloud + " --cloud-recovery " + code[1].str() + " --cloud-choice cloud");
+            Sim(Second.Path(), cloud + " --cloud-recovery " + typed + " --cloud-choice cloud");
         ASSERT_EQ(second.ExitCode, 0) << second.Output;
         EXPECT_NE(second.Output.find("Received cloud data has higher game progress"), std::string::npos)
             << second.Output;
@@ -90,6 +105,9 @@ protected:
         EXPECT_TRUE(std::regex_search(second.Output, offer)) << second.Output;
         EXPECT_NE(second.Output.find("User has loaded cloud save"), std::string::npos) << second.Output;
         EXPECT_EQ(second.Output.find(code[1].str()), std::string::npos) << "the recovery code is never logged";
+        EXPECT_EQ(second.Output.find(typed), std::string::npos) << "the recovery code is never logged";
+        // It keeps the code in the form the first machine shows it.
+        EXPECT_NE(ReadText(Second.Path() / "cloud-recovery-code").find(" " + code[1].str() + "\n"), std::string::npos);
         // Restarted on the cloud copy, then played its one run on it.
         EXPECT_EQ(ReadSave(Second.Path()).GamesPlayed, pushed.GamesPlayed + 1);
 
@@ -100,6 +118,11 @@ protected:
         ASSERT_EQ(restored.ExitCode, 0) << restored.Output;
         EXPECT_NE(restored.Output.find("Device copy restored from"), std::string::npos) << restored.Output;
         EXPECT_EQ(ReadSave(Second.Path()).GamesPlayed, 1) << "the fresh save again, with the run just played";
+
+        // The first machine signs in again: the server answers without the code, the kept one shows.
+        const KavTest::ProgramRun again = Sim(First.Path(), cloud + " --cloud-show-recovery");
+        ASSERT_EQ(again.ExitCode, 0) << again.Output;
+        EXPECT_NE(again.Output.find("cloud recovery code " + code[1].str() + "\n"), std::string::npos) << again.Output;
 
         EXPECT_EQ(server.Stop(), 0);
     }

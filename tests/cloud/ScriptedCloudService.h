@@ -26,10 +26,15 @@ public:
     std::deque<CloudError> SignInFailures;
     std::deque<CloudError> SaveFailures;
     std::deque<CloudError> LoadFailures;
+    std::deque<CloudError> FreshCodeFailures;
     // Answers wait for Release while set.
     bool Hold = false;
     std::string AccountId = "player-1";
+    // What identity sign-ins answer with as the account's code: empty, as the server answers for
+    // an account it did not make just now. A recover sign-in answers with the code it was sent.
     std::string AccountRecoveryCode = "RECOVER-1";
+    // The codes fresh-code requests answer with, one after the other ("FRESH-1", "FRESH-2", ...).
+    int FreshCodes = 0;
 
     int Initializations = 0;
     int SignIns = 0;
@@ -57,7 +62,15 @@ public:
         ++Recoveries;
         LastIdentityToken = identityToken;
         LastRecoveryCode = recoveryCode;
-        return SignInAnswerTask();
+        return SignInAnswerTask(recoveryCode);
+    }
+    Eng::Task<CloudResult<std::string>> NewRecoveryCodeAsync() override
+    {
+        ++FreshCodes;
+        if (auto failure = Next(FreshCodeFailures))
+            return Answer<std::string>([failure] { return CloudResult<std::string>{std::nullopt, *failure}; });
+        return Answer<std::string>(
+            [this] { return CloudResult<std::string>::Success("FRESH-" + std::to_string(FreshCodes)); });
     }
     std::string PlayerId() const override { return m_SignedIn ? AccountId : std::string(); }
     void ClearSessionToken() override
@@ -116,13 +129,13 @@ private:
         return failure;
     }
 
-    Eng::Task<CloudResult<SignInAnswer>> SignInAnswerTask()
+    Eng::Task<CloudResult<SignInAnswer>> SignInAnswerTask(std::optional<std::string> sentCode = std::nullopt)
     {
         if (auto failure = Next(SignInFailures))
             return Answer<SignInAnswer>([failure] { return CloudResult<SignInAnswer>{std::nullopt, *failure}; });
-        return Answer<SignInAnswer>([this] {
+        return Answer<SignInAnswer>([this, sentCode] {
             m_SignedIn = true;
-            return CloudResult<SignInAnswer>::Success({AccountId, "session", AccountRecoveryCode});
+            return CloudResult<SignInAnswer>::Success({AccountId, "session", sentCode.value_or(AccountRecoveryCode)});
         });
     }
 

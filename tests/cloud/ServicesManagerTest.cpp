@@ -18,6 +18,8 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 
@@ -385,6 +387,113 @@ TEST_F(ServicesManagerTest, AChangeMadeWhileItsSaveWaitsGoesWithTheNextPush)
     // (The running time saved by each push changes the game section too.)
     EXPECT_EQ(std::count(Service->SavedKeys.begin(), Service->SavedKeys.end(), "currencies"), 2);
     EXPECT_NE(Service->Stored["currencies"].find("20"), std::string::npos);
+}
+
+
+// ---- The account's recovery code, kept in the data directory ---------------------------------
+
+class RecoveryCodeKeptTest : public ServicesManagerTest {
+protected:
+    // The process ends and starts again on the same data directory and service.
+    void Restart()
+    {
+        ServicesManager::ResetState();
+        KestrovaAbManager::SetAbState(KestrovaAbManager::e_ABState::CloudSave);
+        ServicesManager::Configure(Service, Games, Backups.Path());
+        ServicesManager::SetSaveConflictPopup(&Popup);
+        StartUp();
+    }
+    std::string KeptLine() const
+    {
+        std::ifstream in(Backups.Path() / "cloud-recovery-code");
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+};
+
+TEST_F(RecoveryCodeKeptTest, TheCodeOfTheAnswerIsKeptAndShownAgainAfterARestart)
+{
+    SetLocalProgress(1, 10);
+    StartUp();
+    ASSERT_TRUE(ServicesManager::IsSignedIn);
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "RECOVER-1");
+    EXPECT_EQ(KeptLine(), "player-1 RECOVER-1");
+    struct stat info {};
+    ASSERT_EQ(::stat((Backups.Path() / "cloud-recovery-code").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+
+    // Later sign-ins answer without the code (the server keeps only its hash).
+    Service->AccountRecoveryCode.clear();
+    Restart();
+    ASSERT_TRUE(ServicesManager::IsSignedIn);
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "RECOVER-1");
+    EXPECT_EQ(Service->FreshCodes, 0);
+    for (const auto& entry : Log().Entries())
+        EXPECT_EQ(entry.Line.find("RECOVER-1"), std::string::npos) << "never logged: " << entry.Line;
+}
+
+TEST_F(RecoveryCodeKeptTest, WithoutAKeptCodeAFreshOneIsAskedForOnceAndKept)
+{
+    SetLocalProgress(1, 10);
+    Service->AccountRecoveryCode.clear();
+    StartUp();
+    ASSERT_TRUE(ServicesManager::IsSignedIn);
+    EXPECT_EQ(Service->FreshCodes, 1);
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "FRESH-1");
+    EXPECT_EQ(KeptLine(), "player-1 FRESH-1");
+
+    Restart();
+    EXPECT_EQ(Service->FreshCodes, 1) << "the kept code serves";
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "FRESH-1");
+}
+
+TEST_F(RecoveryCodeKeptTest, AFailedRequestForACodeLeavesItEmptyAndIsNotRepeatedInTheRun)
+{
+    SetLocalProgress(1, 10);
+    Service->AccountRecoveryCode.clear();
+    Service->FreshCodeFailures.push_back(ScriptedCloudService::Failure(e_CloudErrorKind::Other, "no answer"));
+    StartUp();
+    ASSERT_TRUE(ServicesManager::IsSignedIn) << "the sign-in stands without a code";
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "");
+    EXPECT_TRUE(Log().Contains(Eng::e_LogLevel::Warning, "No recovery code for this account"));
+
+    // A second sign-in of the run (a stale token, say) does not ask again; the next start does.
+    GoogleSignIn::RequestSignIn();
+    Advance(1.0);
+    EXPECT_TRUE(GoogleSignIn::SignedIn);
+    EXPECT_EQ(Service->FreshCodes, 1);
+    Restart();
+    EXPECT_EQ(Service->FreshCodes, 2);
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "FRESH-2");
+}
+
+TEST_F(RecoveryCodeKeptTest, ACodeKeptForAnotherAccountIsNotShown)
+{
+    SetLocalProgress(1, 10);
+    Backups.WriteFile("cloud-recovery-code", "player-9 OTHER-CODE\n");
+    Service->AccountRecoveryCode.clear();
+    StartUp();
+    EXPECT_EQ(Service->FreshCodes, 1);
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "FRESH-1");
+    EXPECT_EQ(KeptLine(), "player-1 FRESH-1");
+}
+
+TEST_F(RecoveryCodeKeptTest, AfterJoiningAnAccountItsCodeIsTheOneKept)
+{
+    SetLocalProgress(1, 10, 0, 0);
+    StartUp();
+    Service->AccountRecoveryCode.clear();
+    Service->AccountId = "player-2";
+    ServicesManager::SignInWithRecoveryCode("JOINED-CODE");
+    Advance(2.0);
+    EXPECT_EQ(ServicesManager::UserID, "player-2");
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "JOINED-CODE");
+    EXPECT_EQ(KeptLine(), "player-2 JOINED-CODE");
+
+    Restart();
+    EXPECT_EQ(ServicesManager::RecoveryCode(), "JOINED-CODE");
+    EXPECT_EQ(Service->FreshCodes, 0);
 }
 
 } // namespace

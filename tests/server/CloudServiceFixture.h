@@ -31,7 +31,7 @@ public:
 struct SignedIn {
     std::string PlayerId;
     std::string Token;
-    std::string RecoveryCode;
+    std::string RecoveryCode;  // empty when the server had none to tell
 };
 
 class CloudServiceFixture : public ::testing::Test {
@@ -83,6 +83,14 @@ protected:
     Kav::Server::CloudResponse Recover(const std::string& identity, const std::string& code) {
         return Call("POST", "/v1/sign-in/recover",
                     nlohmann::json{{"identityToken", identity}, {"recoveryCode", code}}.dump());
+    }
+
+    // A fresh recovery code for the session's account; empty when refused.
+    std::string FreshCode(const std::string& token) {
+        const Kav::Server::CloudResponse response = Call("POST", "/v1/recovery-code", "{}", token);
+        EXPECT_EQ(response.Status, 200) << response.Body;
+        const nlohmann::json body = nlohmann::json::parse(response.Body, nullptr, false);
+        return response.Status == 200 && body.is_object() ? body.value("recoveryCode", std::string()) : std::string();
     }
 
     Kav::Server::CloudResponse Save(const std::string& token, const nlohmann::json& entries) {

@@ -44,7 +44,9 @@ TEST_F(CloudServiceTest, AnIdentityKeepsItsAccountAndEverySessionOfItWorks)
     const SignedIn again = Identity(IDENTITY_A);
     const SignedIn other = Identity(IDENTITY_B);
     EXPECT_EQ(first.PlayerId, again.PlayerId);
-    EXPECT_EQ(first.RecoveryCode, again.RecoveryCode);
+    // The code is told once, when the account is made: the server keeps only its hash.
+    EXPECT_FALSE(Kav::Server::NormaliseRecoveryCode(first.RecoveryCode).empty()) << first.RecoveryCode;
+    EXPECT_EQ(again.RecoveryCode, "");
     EXPECT_NE(first.Token, again.Token);
     EXPECT_NE(first.PlayerId, other.PlayerId);
 
@@ -67,6 +69,7 @@ TEST_F(CloudServiceTest, ARecoveryCodeJoinsASecondDeviceToTheAccount)
     }
     const SignedIn joined = Take(Recover(IDENTITY_B, typed));
     EXPECT_EQ(joined.PlayerId, first.PlayerId);
+    // The code sent comes back in the form shown, for the joining device to keep.
     EXPECT_EQ(joined.RecoveryCode, first.RecoveryCode);
     EXPECT_EQ(Load(joined.Token, {"cards"}), (json{{"cards", "[1,2]"}}));
 
@@ -85,6 +88,31 @@ TEST_F(CloudServiceTest, AWrongRecoveryCodeIsRefusedAndMapsNothing)
         EXPECT_EQ(ErrorKind(response), "validation") << code;
     }
     EXPECT_EQ(Identity(IDENTITY_B).PlayerId, own.PlayerId);
+}
+
+TEST_F(CloudServiceTest, AFreshRecoveryCodeReplacesTheOldOne)
+{
+    const SignedIn owner = Identity(IDENTITY_A);
+    ASSERT_EQ(Save(owner.Token, {{"quests", "[7]"}}).Status, 200);
+    const std::string fresh = FreshCode(owner.Token);
+    ASSERT_FALSE(Kav::Server::NormaliseRecoveryCode(fresh).empty()) << fresh;
+    EXPECT_EQ(Kav::Server::FormatRecoveryCode(Kav::Server::NormaliseRecoveryCode(fresh)), fresh);
+    EXPECT_NE(fresh, owner.RecoveryCode);
+
+    const auto old = Recover(IDENTITY_B, owner.RecoveryCode);
+    EXPECT_EQ(old.Status, 400) << old.Body;
+    EXPECT_EQ(ErrorKind(old), "validation");
+    const SignedIn joined = Take(Recover(IDENTITY_B, fresh));
+    EXPECT_EQ(joined.PlayerId, owner.PlayerId);
+    EXPECT_EQ(Load(joined.Token, {"quests"}), (json{{"quests", "[7]"}}));
+
+    // Each request makes another code; only the newest works, and other accounts keep theirs.
+    const SignedIn stranger = Anonymous();
+    const std::string newest = FreshCode(joined.Token);
+    EXPECT_NE(newest, fresh);
+    EXPECT_EQ(Recover(IDENTITY_B, fresh).Status, 400);
+    EXPECT_EQ(Take(Recover(IDENTITY_B, newest)).PlayerId, owner.PlayerId);
+    EXPECT_EQ(Take(Recover(IDENTITY_B, stranger.RecoveryCode)).PlayerId, stranger.PlayerId);
 }
 
 TEST_F(CloudServiceTest, ASaveReplacesItsEntriesAndALoadAnswersOnlyStoredKeys)
@@ -165,6 +193,11 @@ TEST_F(CloudServiceTest, BadRequestsAreRefusedWithTheirStatusAndKind)
          400, "validation"},
         {"recovery code missing", "POST", "/v1/sign-in/recover", R"({"identityToken":"device-identity-cccc"})", false,
          400, "validation"},
+        {"fresh code without a token", "POST", "/v1/recovery-code", "{}", false, 401, "other"},
+        {"fresh code read", "GET", "/v1/recovery-code", "", true, 405, "other"},
+        {"fresh code with members", "POST", "/v1/recovery-code", R"({"recoveryCode":"7KQ2-M9XD-E4TR-0BWZ"})", true,
+         400, "validation"},
+        {"fresh code without a body", "POST", "/v1/recovery-code", "", true, 400, "validation"},
     };
     for (const BadRequest& bad : cases) {
         const auto response = Call(bad.Method, bad.Path, bad.Body, bad.Authorised ? player.Token : "");
@@ -221,6 +254,7 @@ public:
     Kav::Server::CloudAccount AccountForIdentity(const std::string&, const Kav::Server::CloudAccount&) override {
         Fail();
     }
+    bool ReplaceRecoveryHash(const std::string&, const std::string&) override { Fail(); }
     std::optional<Kav::Server::CloudAccount> BindIdentityToRecovery(const std::string&, const std::string&) override {
         Fail();
     }

@@ -1,7 +1,8 @@
 // The storage contract every store keeps, run against the in-memory store, an SQLite file and -
 // when KAV_CLOUD_PG_URI names a database (scripts/with-postgres sets it) - PostgreSQL: accounts
 // and identities, sessions and their expiry, all-or-nothing saves within the key limit, loads of
-// key sets, what survives reopening the store, and two "servers" racing over one database.
+// key sets, replaced recovery hashes, what survives reopening the store, and two "servers" racing
+// over one database.
 
 #include "server/CloudSecrets.h"
 #include "server/MemoryCloudStore.h"
@@ -21,11 +22,7 @@ namespace {
 
 using namespace Kav::Server;
 
-CloudAccount NewAccount()
-{
-    const std::string code = NewRecoveryCode();
-    return CloudAccount{NewPlayerId(), code, HashSecret(NormaliseRecoveryCode(code))};
-}
+CloudAccount NewAccount() { return CloudAccount{NewPlayerId(), HashSecret(NormaliseRecoveryCode(NewRecoveryCode()))}; }
 
 std::string NewHash() { return HashSecret(RandomHex(16)); }
 
@@ -55,6 +52,10 @@ private:
         CloudAccount AccountForIdentity(const std::string& i, const CloudAccount& c) override
         {
             return m_Store.AccountForIdentity(i, c);
+        }
+        bool ReplaceRecoveryHash(const std::string& p, const std::string& r) override
+        {
+            return m_Store.ReplaceRecoveryHash(p, r);
         }
         std::optional<CloudAccount> BindIdentityToRecovery(const std::string& i, const std::string& r) override
         {
@@ -133,7 +134,7 @@ TEST_P(CloudStoreContractTest, AnAccountIsCreatedOnceAndFoundByItsRecoveryCode)
     const std::optional<CloudAccount> bound = m_Store->BindIdentityToRecovery(identity, account.RecoveryHash);
     ASSERT_TRUE(bound);
     EXPECT_EQ(bound->PlayerId, account.PlayerId);
-    EXPECT_EQ(bound->RecoveryCode, account.RecoveryCode);
+    EXPECT_EQ(bound->RecoveryHash, account.RecoveryHash);
     EXPECT_EQ(m_Store->AccountForIdentity(identity, NewAccount()).PlayerId, account.PlayerId);
     EXPECT_FALSE(m_Store->BindIdentityToRecovery(NewHash(), NewHash()));
 }
@@ -152,6 +153,32 @@ TEST_P(CloudStoreContractTest, AnIdentityGetsItsAccountOnFirstUseAndKeepsIt)
     m_Store->CreateAccount(other);
     ASSERT_TRUE(m_Store->BindIdentityToRecovery(identity, other.RecoveryHash));
     EXPECT_EQ(m_Store->AccountForIdentity(identity, NewAccount()).PlayerId, other.PlayerId);
+}
+
+TEST_P(CloudStoreContractTest, AReplacedRecoveryHashAloneFindsTheAccount)
+{
+    const CloudAccount account = NewAccount();
+    const CloudAccount other = NewAccount();
+    m_Store->CreateAccount(account);
+    m_Store->CreateAccount(other);
+    const std::string fresh = NewHash();
+    ASSERT_TRUE(m_Store->ReplaceRecoveryHash(account.PlayerId, fresh));
+    EXPECT_FALSE(m_Store->ReplaceRecoveryHash(NewPlayerId(), NewHash())) << "no such account";
+    // Another account's hash is refused and changes nothing.
+    EXPECT_THROW(m_Store->ReplaceRecoveryHash(account.PlayerId, other.RecoveryHash), CloudStoreError);
+
+    if (m_Kind->Persistent()) {
+        m_Store.reset();
+        m_Store = m_Kind->Open();
+    }
+    EXPECT_FALSE(m_Store->BindIdentityToRecovery(NewHash(), account.RecoveryHash)) << "the old code is gone";
+    const std::optional<CloudAccount> bound = m_Store->BindIdentityToRecovery(NewHash(), fresh);
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(bound->PlayerId, account.PlayerId);
+    EXPECT_EQ(bound->RecoveryHash, fresh);
+    const std::optional<CloudAccount> untouched = m_Store->BindIdentityToRecovery(NewHash(), other.RecoveryHash);
+    ASSERT_TRUE(untouched);
+    EXPECT_EQ(untouched->PlayerId, other.PlayerId);
 }
 
 TEST_P(CloudStoreContractTest, SessionsAreFoundByTheirHashUntilTheyExpire)
