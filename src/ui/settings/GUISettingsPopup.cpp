@@ -136,6 +136,10 @@ void GUISettingsPopup::LoadGameServicesStates()
         const std::string& code = ServicesManager::RecoveryCode();
         if (ServicesManager::IsSignedIn && !code.empty())
             text->SetText("Recovery code: " + code);
+        else if (ServicesManager::IsSignedIn)
+            // The server hands a code out once; this device did not keep one and could not get a
+            // fresh one yet (asked again at the next start).
+            text->SetText("Recovery code: not available yet");
         else if (!ServicesManager::CloudEnabled)
             text->SetText(SavedServerAddress().empty() ? "Cloud saving is off: set a cloud server"
                                                        : "Cloud server " + SavedServerAddress() + "\n(from the next start)");
