@@ -18,6 +18,8 @@
 #include "ui/menu/GUIMenuManager.h"
 #include "ui/menu/GUIRatePopup.h"
 
+#include <chrono>
+
 namespace Kav::Metagame {
 
 namespace {
@@ -26,7 +28,7 @@ constexpr int MENU_SCENE = 0;
 constexpr int RUN_SCENE = 1;
 constexpr double OPEN_BOOK_DELAY = 0.4;
 constexpr double MENU_CAMERA_DELAY = 0.1;
-constexpr double CONSENT_WAIT_LIMIT_SECONDS = 10.0;
+constexpr std::chrono::seconds CONSENT_WAIT_LIMIT{10};
 
 int32_t TutorialPhase()
 {
@@ -105,11 +107,14 @@ Eng::Sequence MetagameManager::MenuStartUp()
             tutorial->InitializeMetagameTutorial();
     } else if (phase == TUTORIAL_PHASE_FIRST_RUN) {
         // The consent screen of the regions that need one is answered before the first run, not
-        // over it. A kit that never gets to its screen does not hold the game for ever.
-        const double waitStart = GetEngine().RealTime();
-        co_await Eng::WaitUntil([this, waitStart] {
+        // over it. A kit that never gets to its screen does not hold the game for ever. The kit
+        // comes up on its services' own threads, in wall-clock time, so the limit is counted on
+        // the steady clock: frames of a headless engine pass far faster than that.
+        const auto waitStart = std::chrono::steady_clock::now();
+        co_await Eng::WaitUntil([waitStart] {
             return KitFacade::ConsentSettled() ||
-                   (!KitFacade::ConsentShowing() && GetEngine().RealTime() - waitStart > CONSENT_WAIT_LIMIT_SECONDS);
+                   (!KitFacade::ConsentShowing() &&
+                    std::chrono::steady_clock::now() - waitStart > CONSENT_WAIT_LIMIT);
         });
         PersistantData::GetProgressionSettings().OverrideCurrentChapter(0);
         LoadGameplayScene();

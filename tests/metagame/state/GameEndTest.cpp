@@ -1,6 +1,6 @@
-// Two games one after the other in one process, each on its own engine and save, as the tests and
-// the simulator's workers play them: what the first game's menus noted ends with that game, so the
-// second game starts as a first game does.
+// Two games one after the other in one process, each on its own engine and save, as a test program
+// plays them: what the first game's menus noted ends with that game, so the second game starts as a
+// first game does.
 
 #include "core/CoreSettings.h"
 #include "engine/ui/CanvasGroup.h"
