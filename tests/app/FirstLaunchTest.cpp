@@ -18,7 +18,6 @@
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/run/RunSceneBuilder.h"
 #include "gameplay/towers/Tower.h"
-#include "kit/adverts/AdvertHelper.h"
 #include "kit/facade/Ravelkit.h"
 #include "kit/privacy/RegionHelper.h"
 #include "kit/privacy/ScriptedRegionSource.h"
@@ -37,9 +36,6 @@
 #include "ui/tutorial/GameplayTutorial.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 #include <algorithm>
 #include <functional>
@@ -125,19 +121,9 @@ protected:
         for (double waited = 0.0; waited < WAIT_LIMIT_SECONDS; waited += STEP_SECONDS) {
             if (condition())
                 return true;
-            Tick();
+            Game->Tick(STEP_SECONDS);
         }
         return condition();
-    }
-    // A frame of the game. While the advert SDK starts on its own thread, a frame also lets real
-    // time pass, as a real frame does: on a loaded machine hundreds of instant frames could
-    // otherwise go by before its thread runs, and the game would rightly stop waiting for a
-    // consent screen that the kit shows only after that start.
-    void Tick()
-    {
-        if (KestrovaHelper::AdvertHelper::IsInitialising())
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Game->Tick(STEP_SECONDS);
     }
     bool Pressable(const Eng::Button* button)
     {
@@ -251,14 +237,14 @@ TEST_F(FirstLaunchTest, ConsentThenTheGuidedFirstRunThenTheMenuTutorialResumedAf
     // The consent screen comes up over the menu's loading, and no run starts behind it.
     ASSERT_TRUE(AdvanceUntil([] { return Kav::Metagame::KitFacade::ConsentShowing(); }));
     for (int i = 0; i < 180; ++i)
-        Tick();
+        Game->Tick(STEP_SECONDS);
     EXPECT_EQ(Game->ActiveScene(), MENU_SCENE);
     EXPECT_EQ(GameplayManager::Instance, nullptr);
     for (int page = 0; page < 5 && Kav::Metagame::KitFacade::ConsentShowing(); ++page) {
         ASSERT_TRUE(AdvanceUntil([&] { return ShownConsentAccept() != nullptr; }));
         ASSERT_TRUE(Tap(*ShownConsentAccept()));
         for (int i = 0; i < 10; ++i)
-            Tick();
+            Game->Tick(STEP_SECONDS);
     }
     ASSERT_FALSE(Kav::Metagame::KitFacade::ConsentShowing()) << "answered";
 

@@ -76,9 +76,13 @@ void TutorialSequence::ShowNextTutorial()
     m_LastShownStep = static_cast<int32_t>(index);
     m_LastStepSkipped = !target && (overridden || !step.TargetTransform.empty());
     if (m_LastStepSkipped) {
-        Eng::Log::Warning("Tutorial step " + std::to_string(index) + " skipped: " +
-                          (step.TargetTransform.empty() ? std::string("its control") : step.TargetTransform) +
-                          " is not in this scene");
+        // A script that withdraws a step's control (nothing to show it on) skips it on purpose; a
+        // path that finds nothing is a fault of the content.
+        if (overridden)
+            Eng::Log::Info("Tutorial step " + std::to_string(index) + " skipped: nothing to show it on now");
+        else
+            Eng::Log::Warning("Tutorial step " + std::to_string(index) + " skipped: " + step.TargetTransform +
+                              " is not in this scene");
         if (auto callback = m_OnCurrentTutorialButtonCallback)
             callback();
         return;
