@@ -13,6 +13,7 @@
 #include "gameplay/run/GameplayManager.h"
 #include "gameplay/towers/Tower.h"
 #include "gameplay/towers/TowerStats.h"
+#include "metagame/data/CurrenciesData.h"
 #include "metagame/data/GameData.h"
 #include "metagame/state/PersistantData.h"
 #include "ui/gameplay/GUIGameplayManager.h"
@@ -267,6 +268,8 @@ protected:
 
     static constexpr ScreenMetrics SCREEN{540, 960, 540, 960};
 
+    Eng::MemoryPreferenceStore& Save() { return m_Save; }
+
 private:
     Eng::CaptureLogSink m_Log;
     Eng::ScopedLogSink m_LogScope{m_Log};
@@ -350,6 +353,18 @@ TEST_F(DesktopGameTest, TheRunTabOptionOpensThatUpgradePageOncePerRun)
     EXPECT_FALSE(GUIUpgradesView::Instance->UpgradesViewVisible());
     EXPECT_TRUE(Kav::App::Desktop::DesktopGame::IsRunTabName("money"));
     EXPECT_FALSE(Kav::App::Desktop::DesktopGame::IsRunTabName("Money"));
+}
+
+// With super speed unlocked, Play first opens the super-speed offer: --start-run must not stop at it.
+TEST_F(DesktopGameTest, StartRunGetsPastTheSuperSpeedOfferToAPlainRun)
+{
+    Save().SetInt(Kav::Metagame::GameData::MAX_LEVEL_REACHED_KEY, 36);
+    Save().SetInt(Kav::Metagame::CurrenciesData::SUPER_SPEED_KEY, 2);
+    Kav::App::Desktop::DesktopGame::Settings settings;
+    settings.StartRun = true;
+    Launch(settings);
+    ASSERT_TRUE(FramesUntil(900, [this] { return Game().InRun(); })) << "the run never started";
+    EXPECT_EQ(Save().GetInt(Kav::Metagame::CurrenciesData::SUPER_SPEED_KEY, 0), 2) << "no charge spent";
 }
 
 TEST_F(DesktopGameTest, TheAutomaticPlayerStartsTheNextRunFromTheMenu)

@@ -18,6 +18,7 @@
 #include "ui/rewards/GUIRewardPopup.h"
 #include "metagame/tutorial/MetagameTutorial.h"
 #include "ui/menu/GUIRatePopup.h"
+#include "ui/superspeed/GUISuperSpeedPopup.h"
 #include "metagame/menu/MenuSceneBuilder.h"
 #include "metagame/state/MetagameManager.h"
 #include "ui/gameplay/GUIGameplayManager.h"
@@ -165,6 +166,12 @@ void DesktopGame::Tick(double realSeconds)
             m_MenuTabPressed = PressMenuTab();
         else if ((m_Settings.StartRun || m_Settings.AutoPlay) && !m_PlayPressed && !ConsentShowing())
             m_PlayPressed = PressPlay();
+        // Play opens the super-speed offer once per visit while super speed is unlocked; closing
+        // it presses Play again, for the plain run these options ask for.
+        if (m_PlayPressed)
+            if (Metagame::GUISuperSpeedPopup* offer = Metagame::GUI::GUIMenuManager::SuperSpeedPopup;
+                offer && offer->PlayButtonOnClose() && offer->PopupVisible())
+                offer->OnCloseButton();
     }
 
     const bool inRun = InRun();
