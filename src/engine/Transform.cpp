@@ -177,9 +177,17 @@ void Transform::SetSiblingIndex(std::size_t index)
 {
     if (!m_Parent)
         return;
+    // One rotation of the stretch between the old and the new place: a pooled text brought to the
+    // front among hundreds of siblings moves them by one, without a removal and an insertion.
     auto& siblings = m_Parent->m_Children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    if (at == siblings.end())
+        return;
+    const auto wanted = siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+    if (wanted > at)
+        std::rotate(at, at + 1, wanted + 1);
+    else if (wanted < at)
+        std::rotate(wanted, at, at + 1);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(m_Parent ? m_Parent->m_Children.size() : 0); }

@@ -1,5 +1,6 @@
 #include "support/HeadlessEngine.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,29 @@ TEST(TransformTest, SiblingOrderCanBeChanged)
     b.SetSiblingIndex(99);
     EXPECT_EQ(parent.Children(), (std::vector<Transform*>{&c, &a, &b}));
     EXPECT_EQ(a.GetSiblingIndex(), 1u);
+}
+
+// Each child of five moved to each place (and past the end): it lands there, or last, and the
+// others keep their order around it.
+TEST(TransformTest, AMovedSiblingKeepsTheOthersInOrder)
+{
+    constexpr std::size_t COUNT = 5;
+    for (std::size_t from = 0; from < COUNT; ++from)
+        for (std::size_t to = 0; to <= COUNT + 1; ++to) {
+            KavTest::HeadlessEngine headless;
+            auto& engine = headless.Engine();
+            Transform& parent = engine.CreateGameObject("parent")->GetTransform();
+            std::vector<Transform*> children;
+            for (std::size_t i = 0; i < COUNT; ++i)
+                children.push_back(&engine.CreateGameObject("child", &parent)->GetTransform());
+            std::vector<Transform*> expected = children;
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(std::min(to, COUNT - 1)), children[from]);
+
+            children[from]->SetSiblingIndex(to);
+            EXPECT_EQ(parent.Children(), expected) << "from " << from << " to " << to;
+            EXPECT_EQ(children[from]->GetSiblingIndex(), std::min(to, COUNT - 1));
+        }
 }
 
 TEST(TransformTest, LookAtTurnsForwardTowardsTheTarget)
