@@ -22,10 +22,14 @@ Vector3 Lowest(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y,
 Vector3 Highest(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 // A shape moved to infinity or NaN (a broken transform) would otherwise touch everything.
+// x * 0 is zero for every finite x and NaN for an infinity or a NaN, so one sum without branches
+// tells whether all sixteen values are finite.
 bool IsUsable(const ColliderShape& shape)
 {
-    return IsFinite(shape.Center) && std::isfinite(shape.Radius) && IsFinite(shape.HalfExtents) &&
-           IsFinite(shape.Axes[0]) && IsFinite(shape.Axes[1]) && IsFinite(shape.Axes[2]);
+    float sum = shape.Radius * 0.0f;
+    for (const Vector3& v : {shape.Center, shape.HalfExtents, shape.Axes[0], shape.Axes[1], shape.Axes[2]})
+        sum += v.x * 0.0f + v.y * 0.0f + v.z * 0.0f;
+    return sum == 0.0f;
 }
 
 // Below this many pairs a comparison sort is as quick.

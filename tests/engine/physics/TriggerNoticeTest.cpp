@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -431,6 +432,48 @@ INSTANTIATE_TEST_SUITE_P(
                           engine.Tick(1.0 / 60.0);
                           range.SetEnabled(true);
                       }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A collider whose placement stops being numbers (a broken transform) leaves its pairs rather than
+// touching everything, and pairs again once placed properly.
+struct BrokenPlacementCase {
+    const char* Name;
+    std::function<void(Transform&)> Break;
+};
+
+void PrintTo(const BrokenPlacementCase& c, std::ostream* os) { *os << c.Name; }
+
+class BrokenPlacementTest : public PhysicsFixture, public ::testing::WithParamInterface<BrokenPlacementCase> {};
+
+TEST_P(BrokenPlacementTest, LeavesItsPairsUntilPlacedAgain)
+{
+    Listen(Sphere("Range", {0, 0, 0}, 2.0f, true));
+    SphereCollider* broken = Sphere("Broken", {1, 0, 0}, 0.5f);
+    Frames(1);
+    GetParam().Break(broken->GetTransform());
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Broken", "-Broken"}));
+
+    broken->GetTransform().SetLocalPosition({1, 0, 0});
+    broken->GetTransform().SetLocalRotation(Quaternion::Identity());
+    broken->GetTransform().SetLocalScale({1, 1, 1});
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Broken", "-Broken", "+Broken"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, BrokenPlacementTest,
+    ::testing::Values(
+        BrokenPlacementCase{"PositionNotANumber",
+                            [](Transform& t) { t.SetLocalPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); }},
+        BrokenPlacementCase{"PositionEndless",
+                            [](Transform& t) { t.SetLocalPosition({0, 0, -std::numeric_limits<float>::infinity()}); }},
+        BrokenPlacementCase{"ScaleEndless",
+                            [](Transform& t) { t.SetLocalScale({1, std::numeric_limits<float>::infinity(), 1}); }},
+        BrokenPlacementCase{"RotationNotANumber",
+                            [](Transform& t) {
+                                t.SetLocalRotation(Quaternion(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1));
+                            }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TriggerNoticeTest, UnusableValuesAreRefusedWithAWarning)
