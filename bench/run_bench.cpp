@@ -157,6 +157,8 @@ void BM_RunFrame(benchmark::State& state)
     state.counters["animators"] = static_cast<double>(field.Engine->GetModule<Eng::AnimatorSystem>().AnimatorCount());
     state.counters["trigger_pairs"] = static_cast<double>(Eng::PhysicsWorld::Of(*field.Engine).TriggerPairCount());
     state.counters["frames"] = static_cast<double>(field.Engine->FrameCount());
+    const auto* run = Kav::Gameplay::GameplayManager::Instance;
+    state.counters["level"] = run ? run->CurrentLevel() : 0;
 }
 
 // {live enemies, frames played before the measure}. Every case measures the same number of frames:
