@@ -148,11 +148,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
     if (m_Parent) {
+        m_Parent->ApplyMovesToEnd();
         auto& siblings = m_Parent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     m_Parent = parent;
     if (m_Parent) {
+        m_Parent->ApplyMovesToEnd(); // moves made before it joined put it after them
         m_Parent->m_Children.push_back(this);
         m_Parent->m_ChildrenStale = false;
     }
@@ -169,6 +171,7 @@ std::size_t Transform::GetSiblingIndex() const
 {
     if (!m_Parent)
         return 0;
+    m_Parent->ApplyMovesToEnd();
     const auto& siblings = m_Parent->m_Children;
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
@@ -177,9 +180,17 @@ void Transform::SetSiblingIndex(std::size_t index)
 {
     if (!m_Parent)
         return;
-    // One rotation of the stretch between the old and the new place: a pooled text brought to the
-    // front among hundreds of siblings moves them by one, without a removal and an insertion.
     auto& siblings = m_Parent->m_Children;
+    if (index + 1 >= siblings.size()) {
+        // Applied when the order is next read, or once the moves outnumber the children.
+        m_Parent->m_MovedToEnd.push_back(this);
+        if (m_Parent->m_MovedToEnd.size() > siblings.size())
+            m_Parent->ApplyMovesToEndNow();
+        return;
+    }
+    m_Parent->ApplyMovesToEnd();
+    // One rotation of the stretch between the old and the new place, without a removal and an
+    // insertion.
     const auto at = std::find(siblings.begin(), siblings.end(), this);
     if (at == siblings.end())
         return;
@@ -192,10 +203,30 @@ void Transform::SetSiblingIndex(std::size_t index)
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(m_Parent ? m_Parent->m_Children.size() : 0); }
 
+void Transform::ApplyMovesToEndNow() const
+{
+    // The last move of each child decides its place: walk the moves from the back, keeping each
+    // child's first sighting, then turn the tail round.
+    std::vector<Transform*> tail;
+    for (auto move = m_MovedToEnd.rbegin(); move != m_MovedToEnd.rend(); ++move)
+        if (!(*move)->m_MovingToEnd) {
+            (*move)->m_MovingToEnd = true;
+            tail.push_back(*move);
+        }
+    m_MovedToEnd.clear();
+    std::reverse(tail.begin(), tail.end());
+    std::erase_if(m_Children, [](const Transform* child) { return child->m_MovingToEnd; });
+    for (Transform* child : tail) {
+        child->m_MovingToEnd = false;
+        m_Children.push_back(child);
+    }
+}
+
 Transform* Transform::Find(std::string_view path) const
 {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
+    ApplyMovesToEnd();
     for (Transform* child : m_Children) {
         if (child->m_GameObject->Name() != head)
             continue;
