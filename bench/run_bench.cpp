@@ -8,6 +8,7 @@
 #include "core/stats/effects/StatEffect.h"
 #include "engine/Content.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/WallClock.h"
 #include "engine/animation/AnimatorSystem.h"
@@ -27,12 +28,41 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <string_view>
+
+// Under callgrind the timed frames alone are counted (`--collect-atstart=no`), and each run of a
+// case dumps its counts under the case's name and frame count: instructions per frame that do not
+// depend on the machine's load. Without valgrind these are no-ops.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name) ((void)(name))
+#endif
 
 namespace {
 
 constexpr double STEP_SECONDS = 0.02;
 
+// The bench prints its figures only: the services' start-up notes (information lines) are dropped
+// at every set-up of the field; warnings and errors still reach standard error.
+class WarningsOnlySink final : public Eng::ILogSink {
+public:
+    void Write(Eng::e_LogLevel level, std::string_view line) override
+    {
+        if (level != Eng::e_LogLevel::Info)
+            m_Stderr.Write(level, line);
+    }
+
+private:
+    Eng::StderrLogSink m_Stderr;
+};
+
 struct RunField {
+    WarningsOnlySink Quiet;
+    Eng::ScopedLogSink QuietScope{Quiet};
     Kav::Gameplay::RunContent Content;
     Kav::Audio::AudioClips Audio;
     Eng::MemoryPreferenceStore Store;
@@ -107,12 +137,17 @@ void BM_RunFrame(benchmark::State& state)
         field.Engine->Tick(STEP_SECONDS);
         field.KeepUp(enemies);
     }
+    CALLGRIND_ZERO_STATS;
     for (auto _ : state) {
+        CALLGRIND_TOGGLE_COLLECT;
         field.Engine->Tick(STEP_SECONDS);
+        CALLGRIND_TOGGLE_COLLECT;
         state.PauseTiming();
         field.KeepUp(enemies);
         state.ResumeTiming();
     }
+    const std::string dump = "BM_RunFrame/" + std::to_string(enemies) + "/" + std::to_string(aged) + " frames=" + std::to_string(state.iterations());
+    CALLGRIND_DUMP_STATS_AT(dump.c_str());
     const auto* manager = Kav::Gameplay::Enemies::EnemyManager::Instance;
     state.counters["live_enemies"] = manager ? manager->CurrentEnemyCount() : 0;
     state.counters["kills"] = manager ? manager->GetKilledEnemies() : 0;
@@ -122,15 +157,22 @@ void BM_RunFrame(benchmark::State& state)
     state.counters["animators"] = static_cast<double>(field.Engine->GetModule<Eng::AnimatorSystem>().AnimatorCount());
     state.counters["trigger_pairs"] = static_cast<double>(Eng::PhysicsWorld::Of(*field.Engine).TriggerPairCount());
     state.counters["frames"] = static_cast<double>(field.Engine->FrameCount());
+    const auto* run = Kav::Gameplay::GameplayManager::Instance;
+    state.counters["level"] = run ? run->CurrentLevel() : 0;
 }
 
-// {live enemies, frames played before the measure}.
+// {live enemies, frames played before the measure}. Every case measures the same number of frames:
+// a run changes as it goes (enemies reach the tower, coins drop), so a count picked by the timer
+// would measure another stretch of the run on a loaded machine than on a quiet one.
+constexpr int64_t MEASURED_FRAMES = 2000;
+
 BENCHMARK(BM_RunFrame)
     ->Args({10, 0})
     ->Args({100, 0})
     ->Args({1000, 0})
     ->Args({1000, 10000})
     ->Args({10000, 0})
+    ->Iterations(MEASURED_FRAMES)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

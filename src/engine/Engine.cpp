@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 namespace Eng {
@@ -104,7 +105,23 @@ void Engine::WalkBehaviours(uint8_t lacking, Hook hook)
 {
     const std::size_t count = m_Behaviours.size();
     const uint8_t wanted = SLOT_RUNNING | lacking;
+    // Pooled objects, idle effects and classes without the hook leave long stretches of slots to
+    // pass over: eight at a time, while none of the eight is due (no byte of (slots & wanted) ^
+    // SLOT_RUNNING is zero).
+    constexpr uint64_t ONES = 0x0101010101010101ull;
+    constexpr uint64_t HIGHS = 0x8080808080808080ull;
+    const uint64_t wantedBytes = ONES * wanted;
+    const uint64_t runningBytes = ONES * SLOT_RUNNING;
     for (std::size_t i = 0; i < count; ++i) {
+        if ((i & 7u) == 0 && i + 8 <= count) {
+            uint64_t slots = 0;
+            std::memcpy(&slots, m_Running.data() + i, sizeof slots);
+            const uint64_t due = (slots & wantedBytes) ^ runningBytes; // zero bytes are due
+            if (((due - ONES) & ~due & HIGHS) == 0) {
+                i += 7;
+                continue;
+            }
+        }
         if ((m_Running[i] & wanted) != SLOT_RUNNING)
             continue;
         Behaviour* behaviour = m_Behaviours[i];

@@ -38,6 +38,12 @@ uint32_t Random::NextUInt()
     return result;
 }
 
+void Random::Skip(uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        NextUInt();
+}
+
 int32_t Random::Range(int32_t low, int32_t high)
 {
     if (high <= low)

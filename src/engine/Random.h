@@ -19,6 +19,9 @@ public:
     float Value() override;
 
     uint32_t NextUInt();
+    // Moves past `count` numbers, as `count` calls of NextUInt (or of Value, or of the float Range,
+    // which take one number each) would.
+    void Skip(uint32_t count);
 
 private:
     std::array<uint32_t, 4> m_State{};

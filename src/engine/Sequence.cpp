@@ -71,6 +71,8 @@ void Detail::SuspendWith(SequenceState* state, std::coroutine_handle<> leaf, e_W
     state->SuspendFrame = now.Frame;
     state->Due = (kind == e_WaitKind::RealTime ? now.RealTime : now.GameTime) + seconds;
     state->Condition = std::move(condition);
+    if (kind == e_WaitKind::EndOfFrame)
+        state->Scheduler->m_EndOfFrameWaits = true;
 }
 
 SequenceScheduler::~SequenceScheduler()
@@ -146,8 +148,7 @@ void SequenceScheduler::Resume(SequenceState& state)
     state.Resuming = false;
     if (state.Done || state.StopRequested)
         Finish(state);
-    if (m_PassDepth == 0 && m_NeedsCompaction)
-        Compact();
+    CompactIfDue();
 }
 
 void SequenceScheduler::Finish(SequenceState& state)
@@ -163,7 +164,7 @@ void SequenceScheduler::Finish(SequenceState& state)
         owned.erase(std::remove(owned.begin(), owned.end(), &state), owned.end());
         state.Owner = nullptr;
     }
-    m_NeedsCompaction = true;
+    ++m_EndedSinceCompaction;
 }
 
 void SequenceScheduler::ResumeDue()
@@ -187,12 +188,15 @@ void SequenceScheduler::ResumeDue()
             Resume(state);
     }
     --m_PassDepth;
-    if (m_PassDepth == 0 && m_NeedsCompaction)
-        Compact();
+    CompactIfDue();
 }
 
 void SequenceScheduler::ResumeEndOfFrame()
 {
+    // Every end-of-frame wait of this frame is resumed below; one begun meanwhile marks it again.
+    if (!m_EndOfFrameWaits)
+        return;
+    m_EndOfFrameWaits = false;
     ++m_PassDepth;
     const std::size_t count = m_States.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -202,8 +206,7 @@ void SequenceScheduler::ResumeEndOfFrame()
         Resume(state);
     }
     --m_PassDepth;
-    if (m_PassDepth == 0 && m_NeedsCompaction)
-        Compact();
+    CompactIfDue();
 }
 
 std::size_t SequenceScheduler::LiveCount() const
@@ -212,10 +215,15 @@ std::size_t SequenceScheduler::LiveCount() const
         std::count_if(m_States.begin(), m_States.end(), [](const auto& state) { return !state->Done; }));
 }
 
-void SequenceScheduler::Compact()
+void SequenceScheduler::CompactIfDue()
 {
+    // Ended sequences stay in the list (the passes skip them) until they are an eighth of it:
+    // compacting visits every sequence, which after every ended one was a walk over all enemies'
+    // sequences per frame.
+    if (m_PassDepth != 0 || m_EndedSinceCompaction == 0 || m_EndedSinceCompaction * 8 < m_States.size())
+        return;
     std::erase_if(m_States, [](const auto& state) { return state->Done; });
-    m_NeedsCompaction = false;
+    m_EndedSinceCompaction = 0;
 }
 
 } // namespace Eng

@@ -189,15 +189,21 @@ public:
     std::size_t LiveCount() const;
 
 private:
+    friend void Detail::SuspendWith(SequenceState*, std::coroutine_handle<>, e_WaitKind, double,
+                                    std::function<bool()>);
+
     void Resume(SequenceState& state);
     void Finish(SequenceState& state);
-    void Compact();
+    void CompactIfDue();
 
     std::vector<std::shared_ptr<SequenceState>> m_States; // in start order
     Clock m_Clock;
     uint64_t m_NextId = 1;
     int m_PassDepth = 0;
-    bool m_NeedsCompaction = false;
+    std::size_t m_EndedSinceCompaction = 0;
+    // Set when a sequence suspends until the end of the frame: most frames none does, and the
+    // end-of-frame pass then need not visit every sequence (one per enemy) to find out.
+    bool m_EndOfFrameWaits = false;
 };
 
 } // namespace Eng

@@ -148,11 +148,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
     if (m_Parent) {
+        m_Parent->ApplyMovesToEnd();
         auto& siblings = m_Parent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     m_Parent = parent;
     if (m_Parent) {
+        m_Parent->ApplyMovesToEnd(); // moves made before it joined put it after them
         m_Parent->m_Children.push_back(this);
         m_Parent->m_ChildrenStale = false;
     }
@@ -169,6 +171,7 @@ std::size_t Transform::GetSiblingIndex() const
 {
     if (!m_Parent)
         return 0;
+    m_Parent->ApplyMovesToEnd();
     const auto& siblings = m_Parent->m_Children;
     return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
@@ -178,16 +181,52 @@ void Transform::SetSiblingIndex(std::size_t index)
     if (!m_Parent)
         return;
     auto& siblings = m_Parent->m_Children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), this);
+    if (index + 1 >= siblings.size()) {
+        // Applied when the order is next read, or once the moves outnumber the children.
+        m_Parent->m_MovedToEnd.push_back(this);
+        if (m_Parent->m_MovedToEnd.size() > siblings.size())
+            m_Parent->ApplyMovesToEndNow();
+        return;
+    }
+    m_Parent->ApplyMovesToEnd();
+    // One rotation of the stretch between the old and the new place, without a removal and an
+    // insertion.
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    if (at == siblings.end())
+        return;
+    const auto wanted = siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size() - 1));
+    if (wanted > at)
+        std::rotate(at, at + 1, wanted + 1);
+    else if (wanted < at)
+        std::rotate(wanted, at, at + 1);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(m_Parent ? m_Parent->m_Children.size() : 0); }
+
+void Transform::ApplyMovesToEndNow() const
+{
+    // The last move of each child decides its place: walk the moves from the back, keeping each
+    // child's first sighting, then turn the tail round.
+    std::vector<Transform*> tail;
+    for (auto move = m_MovedToEnd.rbegin(); move != m_MovedToEnd.rend(); ++move)
+        if (!(*move)->m_MovingToEnd) {
+            (*move)->m_MovingToEnd = true;
+            tail.push_back(*move);
+        }
+    m_MovedToEnd.clear();
+    std::reverse(tail.begin(), tail.end());
+    std::erase_if(m_Children, [](const Transform* child) { return child->m_MovingToEnd; });
+    for (Transform* child : tail) {
+        child->m_MovingToEnd = false;
+        m_Children.push_back(child);
+    }
+}
 
 Transform* Transform::Find(std::string_view path) const
 {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
+    ApplyMovesToEnd();
     for (Transform* child : m_Children) {
         if (child->m_GameObject->Name() != head)
             continue;

@@ -83,8 +83,16 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     std::size_t ChildCount() const { return m_Children.size(); }
-    Transform* GetChild(std::size_t index) const { return m_Children.at(index); }
-    const std::vector<Transform*>& Children() const { return m_Children; }
+    Transform* GetChild(std::size_t index) const
+    {
+        ApplyMovesToEnd();
+        return m_Children.at(index);
+    }
+    const std::vector<Transform*>& Children() const
+    {
+        ApplyMovesToEnd();
+        return m_Children;
+    }
     // A descendant by "name/name/..." path, or nullptr.
     Transform* Find(std::string_view path) const;
     Transform* Root();
@@ -98,10 +106,21 @@ private:
     void MarkSubtreeStale();
     void MarkChildrenStale();
     void RefreshWorld() const;
+    // Puts the children moved to the end since the last read there, in the order of their last
+    // moves: one pass over the list however many moved (a pooled text is brought to the front on
+    // every show, among thousands of siblings when ten thousand enemies hit the tower).
+    void ApplyMovesToEnd() const
+    {
+        if (!m_MovedToEnd.empty())
+            ApplyMovesToEndNow();
+    }
+    void ApplyMovesToEndNow() const;
 
     GameObject* m_GameObject;
     Transform* m_Parent = nullptr;
-    std::vector<Transform*> m_Children;
+    mutable std::vector<Transform*> m_Children;
+    mutable std::vector<Transform*> m_MovedToEnd; // children moved to the end, not yet applied
+    mutable bool m_MovingToEnd = false;           // while the parent applies the moves
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();

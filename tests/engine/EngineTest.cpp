@@ -1,5 +1,6 @@
 #include "support/HeadlessEngine.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,93 @@ TEST(TransformTest, SiblingOrderCanBeChanged)
     b.SetSiblingIndex(99);
     EXPECT_EQ(parent.Children(), (std::vector<Transform*>{&c, &a, &b}));
     EXPECT_EQ(a.GetSiblingIndex(), 1u);
+}
+
+// Each child of five moved to each place (and past the end): it lands there, or last, and the
+// others keep their order around it.
+TEST(TransformTest, AMovedSiblingKeepsTheOthersInOrder)
+{
+    constexpr std::size_t COUNT = 5;
+    for (std::size_t from = 0; from < COUNT; ++from)
+        for (std::size_t to = 0; to <= COUNT + 1; ++to) {
+            KavTest::HeadlessEngine headless;
+            auto& engine = headless.Engine();
+            Transform& parent = engine.CreateGameObject("parent")->GetTransform();
+            std::vector<Transform*> children;
+            for (std::size_t i = 0; i < COUNT; ++i)
+                children.push_back(&engine.CreateGameObject("child", &parent)->GetTransform());
+            std::vector<Transform*> expected = children;
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+            expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(std::min(to, COUNT - 1)), children[from]);
+
+            children[from]->SetSiblingIndex(to);
+            EXPECT_EQ(parent.Children(), expected) << "from " << from << " to " << to;
+            EXPECT_EQ(children[from]->GetSiblingIndex(), std::min(to, COUNT - 1));
+        }
+}
+
+// Moves to the end are kept until the order is read; mixed with joins, leaves, other moves and
+// reads they must give the order that each operation applied at once gives.
+TEST(TransformTest, MovesToTheEndMixedWithOtherChangesKeepTheOrder)
+{
+    enum class e_Op { Last, Join, Leave, Place, Read };
+    struct Step {
+        e_Op Op;
+        std::size_t Child = 0; // index into the children made so far
+        std::size_t Index = 0; // for Place
+    };
+    const std::vector<std::vector<Step>> scripts = {
+        {{e_Op::Last, 0}, {e_Op::Last, 1}, {e_Op::Last, 0}},
+        {{e_Op::Last, 2}, {e_Op::Join}, {e_Op::Last, 1}, {e_Op::Read}, {e_Op::Last, 5}},
+        {{e_Op::Last, 0}, {e_Op::Leave, 0}, {e_Op::Last, 3}, {e_Op::Place, 3, 0}},
+        {{e_Op::Last, 4}, {e_Op::Last, 3}, {e_Op::Place, 0, 2}, {e_Op::Last, 4}, {e_Op::Leave, 1}, {e_Op::Join}},
+        {{e_Op::Last, 0}, {e_Op::Last, 1}, {e_Op::Last, 2}, {e_Op::Last, 3}, {e_Op::Last, 4}, {e_Op::Last, 0},
+         {e_Op::Last, 1}, {e_Op::Last, 2}, {e_Op::Last, 3}, {e_Op::Last, 4}, {e_Op::Last, 2}, {e_Op::Last, 0}},
+    };
+    for (std::size_t s = 0; s < scripts.size(); ++s) {
+        KavTest::HeadlessEngine headless;
+        auto& engine = headless.Engine();
+        Transform& parent = engine.CreateGameObject("parent")->GetTransform();
+        Transform& elsewhere = engine.CreateGameObject("elsewhere")->GetTransform();
+        std::vector<Transform*> made;
+        std::vector<Transform*> expected;
+        auto join = [&] {
+            made.push_back(&engine.CreateGameObject("child", &parent)->GetTransform());
+            expected.push_back(made.back());
+        };
+        for (int i = 0; i < 5; ++i)
+            join();
+        for (const Step& step : scripts[s]) {
+            Transform* child = step.Op == e_Op::Join || step.Op == e_Op::Read ? nullptr : made[step.Child];
+            const auto at = std::find(expected.begin(), expected.end(), child);
+            switch (step.Op) {
+            case e_Op::Last:
+                expected.erase(at);
+                expected.push_back(child);
+                child->SetAsLastSibling();
+                break;
+            case e_Op::Join:
+                join();
+                break;
+            case e_Op::Leave:
+                expected.erase(at);
+                child->SetParent(&elsewhere, false);
+                break;
+            case e_Op::Place:
+                expected.erase(at);
+                expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(step.Index), child);
+                child->SetSiblingIndex(step.Index);
+                break;
+            case e_Op::Read:
+                ASSERT_EQ(parent.Children(), expected) << "script " << s;
+                break;
+            }
+        }
+        EXPECT_EQ(parent.ChildCount(), expected.size()) << "script " << s;
+        EXPECT_EQ(parent.Children(), expected) << "script " << s;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(expected[i]->GetSiblingIndex(), i) << "script " << s;
+    }
 }
 
 TEST(TransformTest, LookAtTurnsForwardTowardsTheTarget)

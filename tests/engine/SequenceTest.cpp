@@ -2,6 +2,7 @@
 
 #include "engine/Task.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -366,6 +367,47 @@ TEST_F(SequenceTest, TenThousandConcurrentSequencesEachResumeOnTime)
         ASSERT_EQ(resumedAt[i], (i % 100 + 1) + 1000) << "sequence " << i;
     }
     EXPECT_EQ(Engine().Sequences().LiveCount(), 0u);
+}
+
+Sequence EndAfterFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame();
+}
+
+// Waits for the next frame's due pass, then for its end, and logs both with the frame.
+Sequence DueThenEndOfFrame(int rounds, std::vector<std::string>& log)
+{
+    for (int round = 0; round < rounds; ++round) {
+        co_await NextFrame();
+        log.push_back("due " + std::to_string(Engine::Current().FrameCount()));
+        co_await EndOfFrame();
+        log.push_back("end " + std::to_string(Engine::Current().FrameCount()));
+    }
+}
+
+// Many sequences ending frame after frame (the list is compacted only now and then) among a few
+// that wait for the end of some frames and not others: each wait is met in its own frame, and the
+// live count follows the ends.
+TEST_F(SequenceTest, EndOfFrameWaitsAmongEndingSequencesAreMetInTheirFrame)
+{
+    constexpr int ENDING = 400;
+    Recorder* recorder = MakeRecorder();
+    for (int i = 0; i < ENDING; ++i)
+        (void)recorder->StartSequence(EndAfterFrames(i % 40 + 1));
+    std::vector<std::string> log;
+    Frames(3); // no sequence waits for the end of these frames
+    (void)recorder->StartSequence(DueThenEndOfFrame(3, log));
+    int counted = 0;
+    (void)recorder->StartSequence(CountFrames(counted, 2));
+    for (int frame = 4; frame <= 45; ++frame) {
+        Frames(1);
+        const auto stillRunning = static_cast<std::size_t>(std::max(0, ENDING - ENDING / 40 * frame));
+        const std::size_t others = (frame < 6 ? 1u : 0u) + (frame < 5 ? 1u : 0u);
+        ASSERT_EQ(Engine().Sequences().LiveCount(), stillRunning + others) << "frame " << frame;
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"due 4", "end 4", "due 5", "end 5", "due 6", "end 6"}));
+    EXPECT_EQ(counted, 2);
 }
 
 Sequence AwaitTask(Task<int> task, int& result, std::thread::id& resumedOn, int64_t& frame)

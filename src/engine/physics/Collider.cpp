@@ -37,6 +37,7 @@ void Collider::SetCenter(Vector3 center)
 
 void Collider::ShapeChanged()
 {
+    m_ShapeHeld = false;
     if (m_World)
         m_World->m_GridCurrent = false;
 }

@@ -57,6 +57,13 @@ private:
     uint64_t m_Id = 0;               // given at first registration; orders notices and results
     std::size_t m_PairCount = 0;     // trigger pairs this collider is in
     uint32_t m_SnapshotIndex = 0xFFFFFFFFu; // in the world's last step, or none
+    // The shape as the world's step last worked it out, kept while the transform's move count
+    // stays and no setter changes the shape: an enemy standing at the wall is not worked out again.
+    ColliderShape m_HeldShape;
+    Bounds m_HeldBox;
+    uint64_t m_HeldMoves = 0;
+    bool m_HeldUsable = false;
+    bool m_ShapeHeld = false;
     Vector3 m_Center;
     bool m_IsTrigger = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -21,10 +22,60 @@ Vector3 Lowest(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y,
 Vector3 Highest(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
 
 // A shape moved to infinity or NaN (a broken transform) would otherwise touch everything.
+// x * 0 is zero for every finite x and NaN for an infinity or a NaN, so one sum without branches
+// tells whether all sixteen values are finite.
 bool IsUsable(const ColliderShape& shape)
 {
-    return IsFinite(shape.Center) && std::isfinite(shape.Radius) && IsFinite(shape.HalfExtents) &&
-           IsFinite(shape.Axes[0]) && IsFinite(shape.Axes[1]) && IsFinite(shape.Axes[2]);
+    float sum = shape.Radius * 0.0f;
+    for (const Vector3& v : {shape.Center, shape.HalfExtents, shape.Axes[0], shape.Axes[1], shape.Axes[2]})
+        sum += v.x * 0.0f + v.y * 0.0f + v.z * 0.0f;
+    return sum == 0.0f;
+}
+
+// Below this many pairs a comparison sort is as quick.
+constexpr std::size_t RADIX_SORT_FROM = 64;
+
+// Sorts by key with a byte-wise radix sort (least significant byte first), passing only over the
+// bytes in which the keys differ: ids are small, and the pairs of a wide trigger share one side.
+// A step finds about one pair per live enemy, and comparison sorting them was a few percent of the
+// frame. The result may end in either buffer; `pairs` holds it on return.
+template <class Found>
+void SortByKey(std::vector<Found>& pairs, std::vector<Found>& scratch)
+{
+    const auto byKey = [](const Found& a, const Found& b) { return a.Key < b.Key; };
+    if (pairs.size() < RADIX_SORT_FROM) {
+        std::sort(pairs.begin(), pairs.end(), byKey);
+        return;
+    }
+    uint64_t lowDiffers = 0;
+    uint64_t highDiffers = 0;
+    for (const Found& pair : pairs) {
+        lowDiffers |= pair.Key.Low ^ pairs.front().Key.Low;
+        highDiffers |= pair.Key.High ^ pairs.front().Key.High;
+    }
+    scratch.resize(pairs.size());
+    std::vector<Found>* from = &pairs;
+    std::vector<Found>* to = &scratch;
+    for (int pass = 0; pass < 16; ++pass) {
+        const bool high = pass < 8; // the low half of the key (High) first
+        const int shift = 8 * (pass % 8);
+        if ((((high ? highDiffers : lowDiffers) >> shift) & 0xFFu) == 0)
+            continue;
+        const auto digit = [high, shift](const Found& pair) {
+            return static_cast<std::size_t>(((high ? pair.Key.High : pair.Key.Low) >> shift) & 0xFFu);
+        };
+        std::array<uint32_t, 256> starts{};
+        for (const Found& pair : *from)
+            ++starts[digit(pair)];
+        uint32_t offset = 0;
+        for (uint32_t& start : starts)
+            offset += std::exchange(start, offset);
+        for (const Found& pair : *from)
+            (*to)[starts[digit(pair)]++] = pair;
+        std::swap(from, to);
+    }
+    if (from != &pairs)
+        pairs.swap(scratch);
 }
 
 bool ReceivesNotices(const Behaviour& behaviour)
@@ -255,11 +306,22 @@ void PhysicsWorld::CollectOverlaps()
         collider->m_SnapshotIndex = NO_STAMP;
         if (collider->IsDestroying())
             continue;
-        const ColliderShape shape = collider->WorldShape();
-        if (!IsUsable(shape))
+        // A transform's move count advances with every change of its world placement (its own
+        // moves and its ancestors'), so an unchanged count means the held shape is the shape.
+        const uint64_t moves = collider->GetTransform().MoveCount();
+        if (!collider->m_ShapeHeld || collider->m_HeldMoves != moves) {
+            collider->m_HeldShape = collider->WorldShape();
+            collider->m_HeldUsable = IsUsable(collider->m_HeldShape);
+            if (collider->m_HeldUsable)
+                collider->m_HeldBox = collider->m_HeldShape.WorldBounds();
+            collider->m_HeldMoves = moves;
+            collider->m_ShapeHeld = true;
+        }
+        if (!collider->m_HeldUsable)
             continue;
         collider->m_SnapshotIndex = static_cast<uint32_t>(m_Snapshot.size());
-        m_Snapshot.push_back({collider, &collider->GetGameObject(), shape, shape.WorldBounds(), collider->IsTrigger()});
+        m_Snapshot.push_back({collider, &collider->GetGameObject(), collider->m_HeldShape, collider->m_HeldBox,
+                              collider->IsTrigger()});
     }
 
     m_Grid.Reset(m_CellSize);
@@ -290,7 +352,7 @@ void PhysicsWorld::CollectOverlaps()
             m_Found.push_back({KeyOf(*self.Body, *other.Body), selfFirst ? i : j, selfFirst ? j : i});
         });
     }
-    std::sort(m_Found.begin(), m_Found.end(), [](const FoundPair& a, const FoundPair& b) { return a.Key < b.Key; });
+    SortByKey(m_Found, m_FoundScratch);
 }
 
 bool PhysicsWorld::IsCandidate(const Collider& collider, LayerMask layerMask, e_QueryTriggers triggers) const

@@ -157,6 +157,7 @@ private:
     std::vector<Snapshot> m_Snapshot;
     std::vector<uint32_t> m_Stamp;
     std::vector<FoundPair> m_Found;
+    std::vector<FoundPair> m_FoundScratch; // the sort's second buffer, kept to spare an allocation
     SpatialGrid m_Grid;
     // What makes the grid hold for queries: built, with the move epoch of its snapshot, and no
     // collider joined or reshaped since (Collider clears m_GridCurrent).

@@ -11,17 +11,24 @@ namespace {
 // Cell coordinates are clamped well inside int32 so that ranges and counts never overflow.
 constexpr double CELL_COORDINATE_LIMIT = 1.0e9;
 
-int32_t CellCoordinate(float value, float cellSize)
+// The cell of a coordinate given in cells: clamped first (a NaN to the lowest cell), then rounded
+// down, which within the clamp needs no library floor.
+int32_t CellCoordinate(float value, double inverseCellSize)
 {
-    const double cell = std::floor(double(value) / double(cellSize));
-    return int32_t(std::clamp(cell, -CELL_COORDINATE_LIMIT, CELL_COORDINATE_LIMIT));
+    double cell = double(value) * inverseCellSize;
+    if (!(cell >= -CELL_COORDINATE_LIMIT))
+        cell = -CELL_COORDINATE_LIMIT;
+    else if (cell > CELL_COORDINATE_LIMIT)
+        cell = CELL_COORDINATE_LIMIT;
+    const auto whole = int32_t(cell);
+    return double(whole) > cell ? whole - 1 : whole;
 }
 
 } // namespace
 
 void SpatialGrid::Reset(float cellSize)
 {
-    m_CellSize = cellSize;
+    m_InverseCellSize = 1.0 / double(cellSize);
     m_Entries.clear();
     m_LargeItems.clear();
     m_CellKeys.clear();
@@ -31,8 +38,8 @@ void SpatialGrid::Reset(float cellSize)
 
 SpatialGrid::CellRange SpatialGrid::RangeOf(const Bounds& bounds) const
 {
-    return {CellCoordinate(bounds.Min.x, m_CellSize), CellCoordinate(bounds.Min.z, m_CellSize),
-            CellCoordinate(bounds.Max.x, m_CellSize), CellCoordinate(bounds.Max.z, m_CellSize)};
+    return {CellCoordinate(bounds.Min.x, m_InverseCellSize), CellCoordinate(bounds.Min.z, m_InverseCellSize),
+            CellCoordinate(bounds.Max.x, m_InverseCellSize), CellCoordinate(bounds.Max.z, m_InverseCellSize)};
 }
 
 void SpatialGrid::Insert(uint32_t item, const Bounds& bounds)

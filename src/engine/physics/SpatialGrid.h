@@ -56,7 +56,7 @@ private:
 
     static constexpr uint32_t NO_CELL = 0xFFFFFFFFu;
 
-    float m_CellSize = 1.0f;
+    double m_InverseCellSize = 1.0; // a product is cheaper than a quotient, per bound and step
     std::vector<Entry> m_Entries;
     std::vector<uint32_t> m_LargeItems;
     std::vector<uint32_t> m_Slots;     // open addressing: cell index or NO_CELL

@@ -40,21 +40,35 @@ Vector3 Round(Vector3 value) { return {std::round(value.x), std::round(value.y),
 
 ShakeTween::ShakeTween(Transform& transform, e_ShakeChannel channel, const ShakeSettings& settings,
                        Platform::IRandom& random)
-    : m_Transform(transform), m_Channel(channel), m_Snapping(settings.Snapping)
+    : m_Transform(transform),
+      m_Channel(channel),
+      m_Snapping(settings.Snapping),
+      m_FadeOut(settings.FadeOut),
+      m_Strength(settings.Strength)
 {
     Duration = settings.Duration;
     Ease = Platform::e_Ease::Linear;
     const double wanted = std::round(static_cast<double>(settings.Duration) * std::max(settings.Vibrato, 0));
-    const int shakes = static_cast<int>(std::clamp(wanted, 2.0, static_cast<double>(MAX_SHAKES)));
-    const float randomness = std::clamp(settings.Randomness, 0.0f, 180.0f);
+    m_Shakes = static_cast<int>(std::clamp(wanted, 2.0, static_cast<double>(MAX_SHAKES)));
+    m_Randomness = std::clamp(settings.Randomness, 0.0f, 180.0f);
+    if (auto* own = dynamic_cast<Random*>(&random)) {
+        m_Draws = *own;
+        // Two draws for the first direction, two for each turn after it, one number each.
+        own->Skip(2 * static_cast<uint32_t>(m_Shakes - 1));
+        return;
+    }
+    DrawPath(random);
+}
 
-    m_Offsets.assign(static_cast<std::size_t>(shakes) + 1, Vector3::Zero());
+void ShakeTween::DrawPath(Platform::IRandom& random)
+{
+    m_Offsets.assign(static_cast<std::size_t>(m_Shakes) + 1, Vector3::Zero());
     Vector3 direction = RandomDirection(random);
-    for (int i = 1; i < shakes; ++i) {
+    for (int i = 1; i < m_Shakes; ++i) {
         if (i > 1)
-            direction = NextDirection(direction, randomness, random);
-        const float fade = settings.FadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(shakes) : 1.0f;
-        m_Offsets[static_cast<std::size_t>(i)] = Vector3::Scale(direction, settings.Strength) * fade;
+            direction = NextDirection(direction, m_Randomness, random);
+        const float fade = m_FadeOut ? 1.0f - static_cast<float>(i) / static_cast<float>(m_Shakes) : 1.0f;
+        m_Offsets[static_cast<std::size_t>(i)] = Vector3::Scale(direction, m_Strength) * fade;
     }
 }
 
@@ -66,6 +80,10 @@ void ShakeTween::Capture()
 
 void ShakeTween::ApplyAt(int64_t, float progress)
 {
+    if (m_Draws) {
+        DrawPath(*m_Draws);
+        m_Draws.reset();
+    }
     const float at = std::clamp(progress, 0.0f, 1.0f) * static_cast<float>(m_Offsets.size() - 1);
     const auto index = std::min(static_cast<std::size_t>(at), m_Offsets.size() - 2);
     const float within = at - static_cast<float>(index);

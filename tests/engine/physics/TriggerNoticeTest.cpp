@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -101,6 +102,39 @@ TEST_F(TriggerNoticeTest, ExitsComeBeforeEntersAndEachListIsInColliderOrder)
     MoveTo(first, {30, 0, 30});
     Frames(1);
     EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"-First", "-Third", "+Fourth"}));
+}
+
+// Hundreds of pairs entering in one step, found in an order far from their keys' (scattered cells,
+// ids past one byte on both sides of the keys): the enters still come in key order, the pairs of
+// the first trigger (lowest id) before those of the last (highest id).
+TEST_F(TriggerNoticeTest, ManyEntersOfOneStepComeInColliderOrder)
+{
+    constexpr int WALKERS = 600;
+    SphereCollider* first = Sphere("First", {0, 0, 0}, 200.0f, true);
+    Listen(first);
+    std::vector<SphereCollider*> walkers;
+    for (int i = 0; i < WALKERS; ++i)
+        walkers.push_back(Sphere("W" + std::to_string(i), {1000.0f + static_cast<float>(i), 0, 0}, 0.5f));
+    SphereCollider* last = Sphere("Last", {0, 0, 0}, 200.0f, true);
+    Listen(last);
+    Frames(1); // the two triggers pair with each other
+    Notices->Clear();
+
+    std::vector<std::string> expected;
+    for (const char* zone : {"First", "Last"})
+        for (int i = 0; i < WALKERS; ++i)
+            expected.push_back(std::string(zone) + "+W" + std::to_string(i));
+    for (int i = 0; i < WALKERS; ++i) {
+        const int spread = (i * 379) % WALKERS; // a permutation: cells in another order than the ids
+        MoveTo(walkers[static_cast<std::size_t>(i)],
+               {static_cast<float>(spread % 25) * 6.0f - 72.0f, 0, static_cast<float>(spread / 25) * 5.0f - 60.0f});
+    }
+    Frames(1);
+    std::vector<std::string> heard;
+    for (const Notice& notice : Notices->All())
+        heard.push_back(notice.Listener + (notice.Enter ? "+" : "-") + notice.Other);
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(World().TriggerPairCount(), 2u * WALKERS + 1u);
 }
 
 // Each way a collider can stop taking part, while it overlaps a listening trigger.
@@ -330,6 +364,117 @@ TEST_F(TriggerNoticeTest, ScaleAndParentsMoveAndGrowTheShapes)
     Frames(1);
     EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Inside"}));
 }
+
+// A trigger two levels down a rig, looked at by a step, then changed in one way: the next step
+// must see the new shape, however it came about (the world keeps shapes that did not move).
+struct HeldShapeCase {
+    const char* Name;
+    std::function<void(Engine&, Transform& grand, Transform& parent, SphereCollider& range)> Change;
+};
+
+void PrintTo(const HeldShapeCase& c, std::ostream* os) { *os << c.Name; }
+
+class HeldShapeTest : public PhysicsFixture, public ::testing::WithParamInterface<HeldShapeCase> {};
+
+TEST_P(HeldShapeTest, AChangedShapeIsSeenAtTheNextStep)
+{
+    Transform& grand = Engine().CreateGameObject("Grand")->GetTransform();
+    Transform& parent = Engine().CreateGameObject("Parent", &grand)->GetTransform();
+    SphereCollider* range = Sphere("Range", {0, 0, 0}, 1.0f, true);
+    range->GetTransform().SetParent(&parent, false);
+    Listen(range);
+    Sphere("Target", {3, 0, 0}, 0.5f);
+    Frames(2);
+    ASSERT_TRUE(Notices->All().empty());
+
+    GetParam().Change(Engine(), grand, parent, *range);
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Target"}));
+    Frames(2); // unchanged since: the pair stays
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Target"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HeldShapeTest,
+    ::testing::Values(
+        HeldShapeCase{"GrandparentMoves", [](Engine&, Transform& grand, Transform&,
+                                             SphereCollider&) { grand.SetPosition({2, 0, 0}); }},
+        HeldShapeCase{"GrandparentMovesTwice",
+                      [](Engine&, Transform& grand, Transform&, SphereCollider&) {
+                          grand.SetPosition({50, 0, 0});
+                          grand.SetPosition({2, 0, 0});
+                      }},
+        HeldShapeCase{"MovedAfterItsPlaceWasRead",
+                      [](Engine&, Transform& grand, Transform&, SphereCollider& range) {
+                          grand.SetPosition({50, 0, 0});
+                          EXPECT_EQ(range.GetTransform().Position(), Vector3(50, 0, 0));
+                          grand.SetPosition({2, 0, 0});
+                      }},
+        HeldShapeCase{"ParentGrows", [](Engine&, Transform&, Transform& parent,
+                                        SphereCollider&) { parent.SetLocalScale({2.6f, 2.6f, 2.6f}); }},
+        HeldShapeCase{"GrandparentGrows", [](Engine&, Transform& grand, Transform&,
+                                             SphereCollider&) { grand.SetLocalScale({2.6f, 2.6f, 2.6f}); }},
+        HeldShapeCase{"OwnCentre", [](Engine&, Transform&, Transform&,
+                                      SphereCollider& range) { range.SetCenter({2, 0, 0}); }},
+        HeldShapeCase{"OwnRadius",
+                      [](Engine&, Transform&, Transform&, SphereCollider& range) { range.SetRadius(2.6f); }},
+        HeldShapeCase{"AnotherParent",
+                      [](Engine& engine, Transform&, Transform&, SphereCollider& range) {
+                          Transform& other = engine.CreateGameObject("Other")->GetTransform();
+                          other.SetPosition({2.5f, 0, 0});
+                          range.GetTransform().SetParent(&other, false);
+                      }},
+        HeldShapeCase{"GrandparentMovesWhileItIsDisabled",
+                      [](Engine& engine, Transform& grand, Transform&, SphereCollider& range) {
+                          range.SetEnabled(false);
+                          engine.Tick(1.0 / 60.0);
+                          grand.SetPosition({2, 0, 0});
+                          engine.Tick(1.0 / 60.0);
+                          range.SetEnabled(true);
+                      }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// A collider whose placement stops being numbers (a broken transform) leaves its pairs rather than
+// touching everything, and pairs again once placed properly.
+struct BrokenPlacementCase {
+    const char* Name;
+    std::function<void(Transform&)> Break;
+};
+
+void PrintTo(const BrokenPlacementCase& c, std::ostream* os) { *os << c.Name; }
+
+class BrokenPlacementTest : public PhysicsFixture, public ::testing::WithParamInterface<BrokenPlacementCase> {};
+
+TEST_P(BrokenPlacementTest, LeavesItsPairsUntilPlacedAgain)
+{
+    Listen(Sphere("Range", {0, 0, 0}, 2.0f, true));
+    SphereCollider* broken = Sphere("Broken", {1, 0, 0}, 0.5f);
+    Frames(1);
+    GetParam().Break(broken->GetTransform());
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Broken", "-Broken"}));
+
+    broken->GetTransform().SetLocalPosition({1, 0, 0});
+    broken->GetTransform().SetLocalRotation(Quaternion::Identity());
+    broken->GetTransform().SetLocalScale({1, 1, 1});
+    Frames(1);
+    EXPECT_EQ(Notices->Heard("Range"), (std::vector<std::string>{"+Broken", "-Broken", "+Broken"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, BrokenPlacementTest,
+    ::testing::Values(
+        BrokenPlacementCase{"PositionNotANumber",
+                            [](Transform& t) { t.SetLocalPosition({std::numeric_limits<float>::quiet_NaN(), 0, 0}); }},
+        BrokenPlacementCase{"PositionEndless",
+                            [](Transform& t) { t.SetLocalPosition({0, 0, -std::numeric_limits<float>::infinity()}); }},
+        BrokenPlacementCase{"ScaleEndless",
+                            [](Transform& t) { t.SetLocalScale({1, std::numeric_limits<float>::infinity(), 1}); }},
+        BrokenPlacementCase{"RotationNotANumber",
+                            [](Transform& t) {
+                                t.SetLocalRotation(Quaternion(std::numeric_limits<float>::quiet_NaN(), 0, 0, 1));
+                            }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TriggerNoticeTest, UnusableValuesAreRefusedWithAWarning)
 {

@@ -3,6 +3,8 @@
 #include "TweenTestSupport.h"
 
 #include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/tween/ShakeTween.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,60 @@ TEST_F(TransformTweenTest, ShakeIsTheSameForTheSameSeed)
     const std::vector<Vector3> again = record();
     EXPECT_EQ(first, again);
     EXPECT_NE(first, other);
+}
+
+// Hands out another generator's numbers without being the engine's generator, so that a shake
+// made from it draws its whole path at once.
+class ForwardingRandom final : public Platform::IRandom {
+public:
+    explicit ForwardingRandom(Eng::Random& source) : m_Source(source) {}
+    void InitState(uint32_t seed) override { m_Source.InitState(seed); }
+    int32_t Range(int32_t low, int32_t high) override { return m_Source.Range(low, high); }
+    float Range(float low, float high) override { return m_Source.Range(low, high); }
+    float Value() override { return m_Source.Value(); }
+
+private:
+    Eng::Random& m_Source;
+};
+
+// A shake from the engine's generator works its path out on its first step; it must follow the
+// path drawn at once from the same numbers and leave the generator where that one leaves it, or
+// every later draw of a run (and so the run) would change.
+TEST_F(TransformTweenTest, ShakeDrawnOnItsFirstStepMatchesOneDrawnAtOnce)
+{
+    struct Case {
+        float Duration;
+        int Vibrato;
+        float Randomness;
+        bool FadeOut;
+    };
+    for (const Case& shake : {Case{0.3f, 30, 90.0f, true}, Case{0.6f, 50, 90.0f, true},
+                              Case{0.05f, 10, 180.0f, false}, Case{0.5f, 0, 0.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << shake.Duration << " s, vibrato " << shake.Vibrato);
+        Transform& drawnLater = MakeTransform("drawn on the first step");
+        Transform& drawnAtOnce = MakeTransform("drawn at once");
+        const Eng::ShakeSettings settings{shake.Duration, {1.0f, 2.0f, 0.5f}, shake.Vibrato, shake.Randomness,
+                                          false, shake.FadeOut};
+        Eng::Random own(77);
+        Eng::Random source(77);
+        ForwardingRandom forwarding(source);
+        Eng::ShakeTween later(drawnLater, Eng::e_ShakeChannel::Position, settings, own);
+        Eng::ShakeTween atOnce(drawnAtOnce, Eng::e_ShakeChannel::Position, settings, forwarding);
+        Eng::Random ownAfter = own;
+        EXPECT_EQ(ownAfter.NextUInt(), Eng::Random(source).NextUInt()) << "the generators part ways";
+
+        own.InitState(5); // draws after the shake was made must not reach its path
+        int steps = 0;
+        while (later.IsActive() || atOnce.IsActive()) {
+            ASSERT_LT(++steps, 100);
+            later.Advance(KavTest::TWEEN_STEP_S);
+            atOnce.Advance(KavTest::TWEEN_STEP_S);
+            ASSERT_EQ(later.IsActive(), atOnce.IsActive());
+            EXPECT_EQ(drawnLater.LocalPosition(), drawnAtOnce.LocalPosition()) << "step " << steps;
+        }
+        EXPECT_GT(steps, 1);
+        EXPECT_EQ(drawnLater.LocalPosition(), Vector3::Zero());
+    }
 }
 
 TEST_F(TransformTweenTest, SnappedShakeKeepsWholeUnits)
