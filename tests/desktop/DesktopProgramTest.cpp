@@ -48,12 +48,16 @@ int CountColor(const Image& image, Rgb color)
 constexpr int MIN_TOWER_PIXELS = 200;
 constexpr int MIN_ENEMY_PIXELS = 20;
 
-TEST(DesktopScreenshotTest, AFewSecondsOfARunShowTheTowerAndTheEnemiesByKind)
+// A stress measure gets to the field on a fresh save, in a region with a consent screen too.
+class DesktopStressShotTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DesktopStressShotTest, AFewSecondsOfARunShowTheTowerAndTheEnemiesByKind)
 {
     KavTest::TempDir dir;
     const auto shot = dir / "run.png";
     const RunResult run = RunKav("--data-dir " + Quoted(dir / "save") + "--seed 3 --frames 240 --stress 24 --screenshot " +
-                                 Quoted(shot));
+                                     Quoted(shot),
+                                 GetParam());
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
 
     Image image;
@@ -73,6 +77,9 @@ TEST(DesktopScreenshotTest, AFewSecondsOfARunShowTheTowerAndTheEnemiesByKind)
     EXPECT_GT(colours.size(), 50u);
     EXPECT_TRUE(std::filesystem::exists(dir / "save" / "prefs.sqlite3"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Regions, DesktopStressShotTest, ::testing::Values(PLAIN_REGION, "GB"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(DesktopScreenshotTest, AFirstLaunchInTheUnitedKingdomAsksForConsentOverTheRun)
 {

@@ -146,9 +146,10 @@ void DesktopGame::Tick(double realSeconds)
 {
     m_Engine->Tick(realSeconds);
 
-    // Nobody sits at an automatic player's game: it answers the consent screen as a player would.
-    // A tap takes two frames; a page that stays up after it (another page of the flow) is tapped again.
-    if (m_Settings.AutoPlay && ConsentShowing()) {
+    // Nobody sits at an automatic player's or a stress measure's game: it answers the consent
+    // screen as a player would. A tap takes two frames; a page that stays up after it (another
+    // page of the flow) is tapped again.
+    if ((m_Settings.AutoPlay || m_Settings.StressEnemies > 0) && ConsentShowing()) {
         if (m_ConsentWaitFrames > 0)
             --m_ConsentWaitFrames;
         else if (AnswerConsent())

@@ -37,7 +37,7 @@ CommandLine MakeCommandLine()
         {"menu-tab", "NAME", "press the menu's tab store, cards, play, upgrades or equipment once the menu stands; book opens the chapter book, quests the quests popup, settings the settings popup, chest opens the store's first chest, rate the rating prompt"},
         {"run-tab", "NAME", "press the run's upgrade tab offensive, defensive or money once the run stands; pause presses its pause button, gameover fells the tower (a look at the results)"},
         {"autoplay", "", "let the simulator's automatic player play the runs, accept the consent screen and start each next run"},
-        {"stress", "N", "keep N enemies on the field, to measure the frame time"},
+        {"stress", "N", "keep N enemies on the field, to measure the frame time (answers the consent screen and starts a run, as --autoplay does)"},
         {"chapter", "N", "developer: play each run from chapter N (1 the first) and its scenery"},
         {"boss", "", "developer: bring the chapter's boss onto the field as soon as a run stands"},
         {"software", "", "use SDL's software renderer"},
@@ -122,7 +122,8 @@ int main(int argc, char** argv)
     Kav::App::Desktop::DesktopApp::Settings settings;
     settings.Game.Seed = seed >= 0 ? static_cast<uint32_t>(seed)
                                    : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    settings.Game.StartRun = options.Has("start-run");
+    // A stress measure wants the field, whatever the save: it starts a run as --start-run does.
+    settings.Game.StartRun = options.Has("start-run") || stress > 0;
     settings.Game.MenuTab = menuTab;
     settings.Game.RunTab = runTab;
     settings.Game.AutoPlay = options.Has("autoplay");
