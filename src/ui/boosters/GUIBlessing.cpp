@@ -62,9 +62,12 @@ void GUIBlessing::InitializeBlessing(Towers::BlessingData& blessing, bool freeOf
     Write(m_Widgets.Description, booster.Description);
     if (Eng::Image* icon = m_Widgets.Icon.Get())
         icon->SetSprite(booster.Icon);
-    Write(m_Widgets.AdTimeText, "+" + Towers::Booster::TimeText(blessing.AdTimeInSeconds));
-    Write(m_Widgets.GemTimeText, "+" + Towers::Booster::TimeText(blessing.GemTimeInSeconds));
-    Write(m_Widgets.GemPriceText, "<sprite=3> " + Core::Systems::FormatNumber::NormalFormat(static_cast<float>(blessing.GemPrice)));
+    // Appended to a prefix rather than a prefix inserted before a temporary: gcc 12's -O3 reads the
+    // insertion as an overlapping copy (-Wrestrict).
+    Write(m_Widgets.AdTimeText, std::string("+").append(Towers::Booster::TimeText(blessing.AdTimeInSeconds)));
+    Write(m_Widgets.GemTimeText, std::string("+").append(Towers::Booster::TimeText(blessing.GemTimeInSeconds)));
+    Write(m_Widgets.GemPriceText, std::string("<sprite=3> ")
+                                      .append(Core::Systems::FormatNumber::NormalFormat(static_cast<float>(blessing.GemPrice))));
     if (Eng::Button* ad = m_Widgets.AdButton.Get())
         Core::GUI::GUICore::AddOnClick(*ad, Eng::Delegate<>(this, &GUIBlessing::OnAdButton));
     if (Eng::Button* gems = m_Widgets.GemButton.Get())
