@@ -452,9 +452,8 @@ void GUIMenuManager::UpdateStoreNewInfoGroup()
     const auto smallKeys = static_cast<int32_t>(player.SmallKeys.Value);
     const auto bigKeys = static_cast<int32_t>(player.BigKeys.Value);
     m_StoreOffers = CountStoreFreeOffers();
-    m_StoreBadge = m_StoreOffers.Total();
     if (GUIMenuPanelButton* store = PanelButton(e_MenuViews::Store))
-        store->SetNewInfoNumber(m_StoreBadge);
+        store->SetNewInfoNumber(StoreBadge());
     WriteText(m_Widgets.StoreKeysText, "Keys: " + std::to_string(smallKeys) + " small, " + std::to_string(bigKeys) + " big");
     WriteText(m_Widgets.StoreSuperSpeedText,
               "Super speed charges: " + FormatNumber::NormalFormat(player.SuperSpeed.Value));

@@ -295,7 +295,7 @@ public:
     const std::string& StatusGoldText() const { return m_StatusGoldText; }
     const std::string& StatusGemText() const { return m_StatusGemText; }
     const std::string& StatusSuperSpeedText() const { return m_StatusSuperSpeedText; }
-    int32_t StoreBadge() const { return m_StoreBadge; }
+    int32_t StoreBadge() const { return m_StoreOffers.Total(); }
     const StoreFreeOffers& StoreOffers() const { return m_StoreOffers; }
     int32_t CardsBadge() const { return m_CardsBadge; }
     int32_t PlayBadge() const { return m_PlayBadge; }
@@ -345,7 +345,6 @@ private:
     std::string m_StatusGoldText;
     std::string m_StatusGemText;
     std::string m_StatusSuperSpeedText;
-    int32_t m_StoreBadge = 0;
     StoreFreeOffers m_StoreOffers;
     int32_t m_CardsBadge = 0;
     int32_t m_PlayBadge = 0;
