@@ -1,14 +1,9 @@
 #include "cloud/DeviceIdentity.h"
 
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -61,18 +56,11 @@ std::string DeviceIdentity::LoadOrCreate(const std::filesystem::path& file, std:
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
     // Created with the owner's rights only, and never over an existing file.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        error = "the device identity file " + file.string() + " cannot be created: " + std::strerror(errno);
-        return {};
-    }
     const std::string secret = NewSecret();
-    const std::string line = secret + "\n";
-    const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written) {
-        ::unlink(file.c_str());
-        error = "the device identity file " + file.string() + " cannot be written";
+    std::string reason;
+    if (!Eng::WriteFileDurably(file, secret + "\n", Eng::e_FileAccess::OwnerOnly, Eng::e_FileCreation::Exclusive,
+                               reason)) {
+        error = "the device identity file " + file.string() + " cannot be created: " + reason;
         return {};
     }
     return secret;

@@ -1,11 +1,10 @@
 #include "cloud/RecoveryCodeFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "engine/DurableFile.h"
+
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
 #include <fstream>
 
 namespace Kav::Metagame::Cloud {
@@ -59,20 +58,14 @@ bool RecoveryCodeFile::Store(const std::string& playerId, const std::string& cod
     std::filesystem::create_directories(m_File.parent_path(), ignored);
     const std::filesystem::path part = m_File.string() + ".part";
     // Owner only, as the device identity: with this file and any identity the account is taken.
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        error = "the recovery code file " + m_File.string() + " cannot be created: " + std::strerror(errno);
-        return false;
-    }
-    const std::string line = playerId + " " + code + "\n";
-    // A side file left by an older run may have had other rights.
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
-                         ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
-                         ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(part.c_str(), m_File.c_str()) != 0) {
+    std::string reason;
+    if (!Eng::WriteFileDurably(part, playerId + " " + code + "\n", Eng::e_FileAccess::OwnerOnly,
+                               Eng::e_FileCreation::Replace, reason) ||
+        ::rename(part.c_str(), m_File.c_str()) != 0) {
         ::unlink(part.c_str());
         error = "the recovery code file " + m_File.string() + " cannot be written";
+        if (!reason.empty())
+            error += ": " + reason;
         return false;
     }
     return true;

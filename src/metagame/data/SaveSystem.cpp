@@ -1,20 +1,17 @@
 #include "metagame/data/SaveSystem.h"
 
 #include "engine/DataDirectory.h"
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <type_traits>
 #include <variant>
 #include <system_error>
-#include <unistd.h>
 
 namespace Kav::Metagame {
 
@@ -74,38 +71,6 @@ bool KeepsValue(std::string_view key, const StoredValue& value)
         return true;
     values.erase(found);
     return false;
-}
-
-// Writes all bytes to a new file and flushes them to the disk; false with error set on failure.
-bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, std::string& error)
-{
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    bool written = true;
-    std::size_t offset = 0;
-    while (written && offset < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + offset, bytes.size() - offset);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            error = std::strerror(errno);
-            written = false;
-        } else {
-            offset += static_cast<std::size_t>(count);
-        }
-    }
-    if (written && ::fsync(descriptor) != 0) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (::close(descriptor) != 0 && written) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    return written;
 }
 
 } // namespace
@@ -202,7 +167,7 @@ bool SaveSystem::SaveData(std::string_view fileName, std::string_view bytes)
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     std::string error;
-    if (!WriteDurably(temporary, bytes, error)) {
+    if (!Eng::WriteFileDurably(temporary, bytes, Eng::e_FileAccess::Shared, Eng::e_FileCreation::Replace, error)) {
         Eng::Log::Error("Cannot write " + temporary.string() + ": " + error);
         std::filesystem::remove(temporary, failure);
         return false;
